@@ -76,10 +76,13 @@ def list_file_table(results):
 
 
 def wine_table(wine, tree):
+    """The CPU column counts the wine process only: what wineserver does
+    for it is another process's time."""
     s = wine.series
-    return table(["tree", "command", "median s", "CPU s", "vesk.exe ÷ this"],
+    rows = table(["tree", "command", "median s", "CPU s", "vesk.exe ÷ this"],
                  [[tree, s.a, "%.3f" % s.median("a"), "%.3f" % s.median("a", "cpu"), ""],
                   [tree, s.b, "%.3f" % s.median("b"), "%.3f" % s.median("b", "cpu"), "%.2f" % s.ratio()]])
+    return rows + "\n\n(CPU s: the wine process's own, not wineserver's.)"
 
 
 def targets_table(targets):
