@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs VESK or its test suite.
 #   ./dev.sh run [vesk parameters...]   the Linux program, on the current directory by default
-#   ./dev.sh test                       every test of both builds (the Windows one under Wine)
+#   ./dev.sh test                       every test of both builds (the Windows one under Wine),
+#                                       again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                                       and each fuzz target for a few seconds
+#   ./dev.sh bench [bench/run.py options] VESK against du, find and Wine's dir (bench/run.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 NATIVE_PACKAGES=(cmake make g++ libgtest-dev python3 python3-pyte attr)
+CHECK_PACKAGES=(clang libclang-rt-dev valgrind)
+BENCH_PACKAGES=(time strace)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 libwine fonts-wine tmux)
 
 install_missing() {
@@ -25,6 +30,11 @@ build_native() {
   cmake --build --preset native
 }
 
+build_windows() {
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
+}
+
 case "${1:-}" in
   run)
     shift
@@ -33,16 +43,30 @@ case "${1:-}" in
     exec build/native/vesk "$@"
     ;;
   test)
-    install_missing "${NATIVE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    install_missing "${NATIVE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
     build_native
     ctest --preset native
+    # The same tests with memory and undefined-behaviour checks on.
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize
+    ctest --preset sanitize
+    # Every fuzz target, about a minute in all.
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    fuzz/run_short.sh build/fuzz
     # The Windows program, cross-built, and the same end-to-end suite under Wine.
-    cmake --preset windows >/dev/null
-    cmake --build --preset windows
+    build_windows
     ctest --preset windows
     ;;
+  bench)
+    shift
+    install_missing "${NATIVE_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    build_native >/dev/null
+    build_windows >/dev/null
+    exec python3 bench/run.py --wine "$@"
+    ;;
   *)
-    echo "usage: $0 run [parameters...] | test" >&2
+    echo "usage: $0 run [parameters...] | test | bench [options]" >&2
     exit 2
     ;;
 esac
