@@ -1,6 +1,8 @@
 #include "platform/posix/attributes.h"
 
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -28,6 +30,23 @@ std::string_view last_piece(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// getxattrat came with Linux 6.13; the C library's headers may be older. New
+// system calls have one number on every architecture.
+#ifdef SYS_getxattrat
+constexpr long kGetxattrAt = SYS_getxattrat;
+#else
+constexpr long kGetxattrAt = 464;
+#endif
+
+// The kernel's struct xattr_args, version 0.
+struct XattrArgs {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+
+bool getxattrat_missing = false;  // the kernel (or a sandbox) refused it once
+
 // lstat and, for a link, stat of its target: the one file lookup that both
 // attribute services start with. False with errno set when the path is absent.
 bool look_up(UnixPath& path, struct stat& info, bool& link) {
@@ -54,15 +73,43 @@ std::uint16_t dosattrib_bits(std::string_view value) {
   return static_cast<std::uint16_t>(bits & kFromXattr);
 }
 
-XattrRead read_dosattrib(const char* path, std::uint16_t& bits) {
-  // The text comes first, also where a file server keeps a binary record
-  // after it; such records stay well below this size.
-  char value[256];
+namespace {
+
+// The text comes first, also where a file server keeps a binary record
+// after it; such records stay well below this size.
+constexpr std::size_t kValueSize = 256;
+
+XattrRead read_result(ssize_t length, const char* value, std::uint16_t& bits) {
   bits = 0;
-  ssize_t length = getxattr(path, kDosAttrib, value, sizeof value);
   if (length < 0) return errno == ENOTSUP ? XattrRead::kUnsupported : XattrRead::kNone;
   bits = dosattrib_bits(std::string_view(value, static_cast<std::size_t>(length)));
   return XattrRead::kRead;
+}
+
+}  // namespace
+
+XattrRead read_dosattrib(const char* path, std::uint16_t& bits) {
+  char value[kValueSize];
+  return read_result(getxattr(path, kDosAttrib, value, sizeof value), value, bits);
+}
+
+XattrRead read_dosattrib_at(int dir_fd, const std::string& directory, const char* name,
+                            std::uint16_t& bits) {
+  char value[kValueSize];
+  if (!getxattrat_missing) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(value), sizeof value, 0};
+    auto length =
+        static_cast<ssize_t>(syscall(kGetxattrAt, dir_fd, name, 0, kDosAttrib, &args, sizeof args));
+    if (length >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL)) {
+      return read_result(length, value, bits);
+    }
+    getxattrat_missing = true;
+  }
+  static std::string path;  // reused: no allocation per file
+  path.assign(directory);
+  if (path != "/") path += '/';
+  path += name;
+  return read_dosattrib(path.c_str(), bits);
 }
 
 std::uint16_t attributes_of(const struct stat& info, std::string_view name, bool link,

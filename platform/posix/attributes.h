@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The hidden and system bits of a user.DOSATTRIB value; 0 when it does not
@@ -23,6 +24,12 @@ enum class XattrRead { kRead, kNone, kUnsupported };
 // Reads user.DOSATTRIB of path (following a link) into bits; kUnsupported
 // when the file system keeps no extended attributes.
 XattrRead read_dosattrib(const char* path, std::uint16_t& bits);
+
+// The same for the entry name of the open directory dir_fd, whose path is
+// directory: read relative to the handle where the kernel can (getxattrat,
+// no walk of the whole path per file), else by the whole path.
+XattrRead read_dosattrib_at(int dir_fd, const std::string& directory, const char* name,
+                            std::uint16_t& bits);
 
 // The attributes of a file named name (its last path piece), described by
 // info (the link's target when link is true), with the bits from its

@@ -93,6 +93,18 @@ void case_lookup_forget() {
   for (KnownDirectory& entry : known) entry = KnownDirectory();
 }
 
+bool apply_known_case(UnixPath& path) {
+  int best = -1;
+  for (int i = 0; i < kKnownDirectories; ++i) {
+    if (!is_piece_prefix(known[i].written, path.text)) continue;
+    if (best < 0 || known[i].written.size() > known[best].written.size()) best = i;
+  }
+  if (best < 0) return false;
+  known[best].last_use = ++use_clock;
+  path.text.replace(0, known[best].written.size(), known[best].on_disk);
+  return true;
+}
+
 bool resolve_case(UnixPath& path) {
   const std::string written = path.text;
   std::size_t root_length = path.pieces_start > 1 ? path.pieces_start - 1 : 1;

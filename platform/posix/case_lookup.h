@@ -20,6 +20,15 @@
 // them starts there, checking only the pieces after it.
 bool resolve_case(UnixPath& path);
 
+// The first try of a walk for a path below a directory found earlier in
+// another case: the longest such directory replaced by its name on disk,
+// nothing checked (the caller's own call on the path does that). True when
+// it changed path.text; when that call fails, the path as written and then
+// resolve_case decide as usual. The walk's listings use it: they ask for one
+// directory after another below the same parents, and a parent's case is
+// resolved once for the run.
+bool apply_known_case(UnixPath& path);
+
 // Whether an operation that failed with errnum may succeed once the case of
 // the path has been resolved.
 bool case_may_differ(int errnum);

@@ -29,6 +29,8 @@ constexpr int kCursorReportWaitMs = 200;
 // How long after an Escape the rest of a sequence may still come; a key
 // typed by a person is never that close behind.
 constexpr int kEscapeWaitMs = 100;
+// How often con_key_waiting looks at the terminal at most.
+constexpr long kKeyPollMs = 5;
 
 int terminal = -1;
 struct termios saved_modes;
@@ -39,6 +41,7 @@ ConsoleCursor cursor;
 char input[128];
 std::size_t input_length = 0;
 Clock::time_point last_arrival;
+Clock::time_point last_key_poll;
 
 // Key codes decoded and not given out yet; a key without a character puts
 // its scan code right behind its 0.
@@ -196,6 +199,11 @@ int con_column() {
 bool con_key_waiting() {
   if (queue_count > 0) return true;
   if (terminal < 0) return false;
+  // A walk asks after every directory. The terminal is looked at every few
+  // milliseconds at most, not with a system call per directory; a key
+  // pressed is seen as soon as any person could tell.
+  if (input_length == 0 && milliseconds_since(last_key_poll) < kKeyPollMs) return false;
+  last_key_poll = Clock::now();
   read_more(0);
   return decode_input(milliseconds_since(last_arrival) >= kEscapeWaitMs);
 }

@@ -39,7 +39,6 @@ struct Walk {
   std::uint16_t mask = 0;
   bool dirs_only = false;           // a walk of scan_dirs_first
   bool xattrs_unsupported = false;  // the file system said so once
-  std::string entry_path;           // scratch for building one entry's path
 };
 
 Walk walk;
@@ -68,32 +67,52 @@ bool is_dot_name(std::string_view name) {
   return name == "." || name == "..";
 }
 
-// A listing of the open directory of the walk, which keeps its own handle
-// for the stats that follow; nullptr with errno set on failure.
-DIR* open_listing() {
-  int listing_fd = dup(walk.directory_fd);
-  if (listing_fd < 0) return nullptr;
-  DIR* listing = fdopendir(listing_fd);
-  if (listing == nullptr) {
-    int failure = errno;
-    close(listing_fd);
-    errno = failure;
+// The entries of the open directory of the walk, read straight from the
+// kernel into one buffer reused from walk to walk: a listing costs its
+// getdents64 calls and nothing else (no second handle, no flag calls).
+struct Listing {
+  alignas(8) char buffer[32768];
+  long filled = 0;
+  long at = 0;
+  int error = 0;
+};
+
+Listing listing;
+
+void start_listing() {
+  listing.filled = 0;
+  listing.at = 0;
+  listing.error = 0;
+}
+
+// The next entry, or nullptr at the end; listing.error is the errno of a
+// directory that could not be read.
+const dirent64* next_listed() {
+  if (listing.at >= listing.filled) {
+    ssize_t got = getdents64(walk.directory_fd, listing.buffer, sizeof listing.buffer);
+    if (got <= 0) {
+      listing.error = got < 0 ? errno : 0;
+      return nullptr;
+    }
+    listing.filled = got;
+    listing.at = 0;
   }
-  return listing;
+  const auto* entry = reinterpret_cast<const dirent64*>(listing.buffer + listing.at);
+  listing.at += entry->d_reclen;
+  return entry;
 }
 
 // Lists the names of the open directory that match pattern; "." and ".." are
 // left out at a drive's root, which has no parent to name. 0, or the errno
 // of a directory that cannot be read.
 int list_matching(std::string_view pattern, bool at_root) {
-  DIR* listing = open_listing();
-  if (listing == nullptr) return errno;
-  while (const dirent* entry = readdir(listing)) {
+  start_listing();
+  while (const dirent64* entry = next_listed()) {
     std::string_view name(entry->d_name);
     if (at_root && is_dot_name(name)) continue;
     if (wildcard_match(pattern, name)) add_name(entry->d_type, name);
   }
-  closedir(listing);
+  if (listing.error != 0) return listing.error;
   std::sort(walk.order.begin(), walk.order.end(),
             [](std::uint32_t a, std::uint32_t b) { return name_before(name_at(a), name_at(b)); });
   return 0;
@@ -111,16 +130,14 @@ int find_named(std::string_view name, bool at_root) {
     return 0;
   }
   if (errno != ENOENT) return errno;
-  DIR* listing = open_listing();
-  if (listing == nullptr) return errno;
-  while (const dirent* entry = readdir(listing)) {
+  start_listing();
+  while (const dirent64* entry = next_listed()) {
     if (equal_ignoring_case(entry->d_name, name)) {
       add_name(entry->d_type, entry->d_name);
-      break;
+      return 0;
     }
   }
-  closedir(listing);
-  return 0;
+  return listing.error;
 }
 
 // For a walk of directories only: fills entry when the name at offset is a
@@ -150,6 +167,9 @@ bool describe_directory(std::uint32_t offset, DirEntry& entry) {
 bool describe(std::uint32_t offset, DirEntry& entry) {
   if (walk.dirs_only) return describe_directory(offset, entry);
   auto type = static_cast<unsigned char>(walk.names[offset]);
+  // A walk whose mask refuses directories would drop this one once looked
+  // up; the listing already says what it is. (A link is never DT_DIR.)
+  if (type == DT_DIR && (walk.mask & kAttrDirectory) == 0) return false;
   std::string_view name = name_at(offset);
   const char* c_name = walk.names.c_str() + offset + 1;
   struct stat info;
@@ -164,13 +184,9 @@ bool describe(std::uint32_t offset, DirEntry& entry) {
     return false;
   }
   std::uint16_t bits = 0;
-  if (!walk.xattrs_unsupported) {
-    walk.entry_path.assign(walk.directory);
-    if (walk.entry_path != "/") walk.entry_path += '/';
-    walk.entry_path += name;
-    if (read_dosattrib(walk.entry_path.c_str(), bits) == XattrRead::kUnsupported) {
-      walk.xattrs_unsupported = true;
-    }
+  if (!walk.xattrs_unsupported && read_dosattrib_at(walk.directory_fd, walk.directory, c_name,
+                                                    bits) == XattrRead::kUnsupported) {
+    walk.xattrs_unsupported = true;
   }
   entry.name = Str255(name);
   entry.attr = attributes_of(info, name, link, bits);
@@ -204,6 +220,17 @@ std::size_t last_piece_start(std::string_view pattern) {
 
 int open_directory(UnixPath& directory) {
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  // A walk asks for one directory after another below the same parents: a
+  // parent already found in another case leads straight there, and the
+  // path as written, which failed then, is not tried again.
+  UnixPath known = directory;
+  if (apply_known_case(known)) {
+    int fd = open(known.text.c_str(), kFlags);
+    if (fd >= 0) {
+      directory = std::move(known);
+      return fd;
+    }
+  }
   int fd = open(directory.text.c_str(), kFlags);
   if (fd < 0 && case_may_differ(errno) && resolve_case(directory)) {
     fd = open(directory.text.c_str(), kFlags);
