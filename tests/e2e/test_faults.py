@@ -1,7 +1,9 @@
 """Faults from the disk, the file system and the terminal. Each run ends with
 its message and exit code, or with a correct report, and leaves no list file
-behind. The faults are made with Linux means (a full device, mode bits, links,
-a closed pseudo-terminal), so the Windows build skips them."""
+behind. Most faults are made with Linux means (mode bits through an
+unprivileged user, actions in the middle of a run, a closed pseudo-terminal,
+a size limit, valgrind): the Windows build runs the rest under Wine (a full
+device, links, paths at the limit, large files, 100,000 files, Ctrl+C)."""
 
 import glob
 import os
@@ -18,11 +20,7 @@ TOO_LONG = "Percorso troppo lungo, non esaminato: "
 LIST_ERROR = "Errore nell' accedere al file temporaneo. Operazione abortita."
 PAGE = "Premere un tasto per continuare ..."
 GiB = 2**30
-
-
-def setUpModule():
-    if PROGRAM.lower().endswith(".exe"):
-        raise unittest.SkipTest("faults are made with Linux means")
+WINDOWS = PROGRAM.lower().endswith(".exe")
 
 
 def unprivileged():
@@ -121,6 +119,7 @@ class OutputFileFaultTest(FaultCase):
                     self.assertEqual(f.read(), "old")
                 self.assertNoListFile()
 
+    @unittest.skipIf(WINDOWS, "actions in the middle of a run need the Linux runner")
     def test_directory_gone_during_the_walk(self):
         # The file is open by then: its writes go on where the directory went,
         # and nothing is made anew at its old place.
