@@ -241,6 +241,21 @@ def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, std
     if signal_after and signal_after[1] != signal.SIGINT:
         # Only Ctrl+C reaches a Windows program as a signal does.
         raise unittest.SkipTest("a Windows program has no counterpart of signal %d" % signal_after[1])
+    try:
+        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
+                         injected)
+    except _NotStarted:
+        # Wine could not start the program at all, so nothing of the run
+        # happened: once more, in a fresh prefix.
+        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
+                         injected)
+
+
+class _NotStarted(AssertionError):
+    """The helper could not start the program under test."""
+
+
+def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before, injected):
     prefix = _Prefix()
     pane = None
     try:
@@ -283,8 +298,13 @@ def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, std
                 signal_after = None
         result = prefix.file("result")
         if not os.path.exists(result):
-            raise AssertionError("the console helper ended without a result; the pane showed:\n"
-                                 + "\n".join(rows))
+            why = ""
+            if os.path.exists(result + ".why"):
+                with open(result + ".why", encoding="latin-1") as f:
+                    why = " (" + f.read().strip() + ")"
+            failure = _NotStarted if "cannot start the program" in why else AssertionError
+            raise failure("the console helper ended without a result%s; the pane showed:\n" % why
+                          + "\n".join(rows))
         screen, status, restored = _read_result(result)
         with open(prefix.file("stderr"), "rb") as f:
             stderr = f.read()

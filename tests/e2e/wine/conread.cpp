@@ -146,6 +146,21 @@ HANDLE create_file(const std::string& path) {
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Says why the helper gives up, on its standard error and, since Wine's
+// console may be gone from the terminal by the time anyone looks, in a file
+// beside the result that the runner shows.
+int give_up(const Job& job, const char* what) {
+  const unsigned long error = GetLastError();
+  std::fprintf(stderr, "conread: %s (error %lu)\n", what, error);
+  if (!job.result.empty()) {
+    if (FILE* why = std::fopen((job.result + ".why").c_str(), "wb")) {
+      std::fprintf(why, "%s (error %lu)\n", what, error);
+      std::fclose(why);
+    }
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,8 +182,7 @@ int main(int argc, char** argv) {
     // Without DETACHED_PROCESS Windows would give the program a console of its own.
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                         nullptr, &start, &child)) {
-      std::fprintf(stderr, "conread: cannot start the program (error %lu)\n", GetLastError());
-      return 2;
+      return give_up(job, "cannot start the program");
     }
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
@@ -180,10 +194,7 @@ int main(int argc, char** argv) {
   const HANDLE console_out =
       CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
-  if (console_out == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "conread: no console (error %lu)\n", GetLastError());
-    return 2;
-  }
+  if (console_out == INVALID_HANDLE_VALUE) return give_up(job, "no console");
 
   const HANDLE console_in = GetStdHandle(STD_INPUT_HANDLE);
   start.hStdInput = job.in.empty() ? inheritable(console_in) : open_file(job.in);
@@ -207,8 +218,7 @@ int main(int argc, char** argv) {
   GetConsoleMode(console_in, &mode_before);
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                       &child)) {
-    std::fprintf(stderr, "conread: cannot start the program (error %lu)\n", GetLastError());
-    return 2;
+    return give_up(job, "cannot start the program");
   }
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD status = 0;
@@ -217,11 +227,10 @@ int main(int argc, char** argv) {
 
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(console_out, &info)) {
-    std::fprintf(stderr, "conread: cannot read the screen buffer (error %lu)\n", GetLastError());
-    return 2;
+    return give_up(job, "cannot read the screen buffer");
   }
   FILE* result = std::fopen(job.result.c_str(), "wb");
-  if (result == nullptr) return 2;
+  if (result == nullptr) return give_up(job, "cannot write the result");
   std::fprintf(result, "status %lu\ncursor %d %d\nsize %d %d\nmode %lu %lu\n", status,
                info.dwCursorPosition.X, info.dwCursorPosition.Y, info.dwSize.X, info.dwSize.Y,
                mode_before, mode_after);
