@@ -128,7 +128,6 @@ class PromptKeyTest(ConsoleCase):
                 with open(self.path("OUT.TXT"), "rb") as f:
                     self.assertEqual(f.read().startswith(b"old\r\n"), echo == "A")
 
-
     def test_left_alt_gives_no_character(self):
         # Keys put into the input queue as Windows reports them (Wine's
         # terminal input never sets the Alt flags). Left Alt+S gives 0 and its
