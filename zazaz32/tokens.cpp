@@ -1,5 +1,8 @@
 #include "zazaz32/tokens.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace {
 
 // First position in s of any character of set, 0 when none occurs.
@@ -65,9 +68,14 @@ bool LETTERS(char c) {
 }
 
 Str255 FREECHAR(const Str255& chars, const Str255& s) {
-  Str255 kept;
+  // A table of the characters to drop: every record read back from the list
+  // file goes through here, 255 characters at a time.
+  bool dropped[256] = {};
+  for (int i = 0; i < chars.length(); ++i) dropped[static_cast<unsigned char>(chars[i])] = true;
+  char kept[Str255::kMax];
+  std::size_t n = 0;
   for (int i = 0; i < s.length(); ++i) {
-    if (!chars.contains(s[i])) kept += s[i];
+    if (!dropped[static_cast<unsigned char>(s[i])]) kept[n++] = s[i];
   }
-  return kept;
+  return Str255(std::string_view(kept, n));
 }
