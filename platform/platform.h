@@ -90,7 +90,10 @@ bool scan_next(DirEntry& entry);
 // The same walk limited to the subdirectories among the matching entries
 // ("." and ".." included), for a walk of a tree: each comes with its name and
 // the directory and reparse bits; size and the other bits are not looked up.
-// Where the listing itself tells an entry's type, no file is looked at.
+// Where the listing itself tells an entry's type, no file is looked at, and
+// where the file system tells that a directory holds no subdirectory, it is
+// not listed at all: links to directories (which a walk never follows) may
+// then be left out.
 bool scan_dirs_first(const Str255& pattern, DirEntry& entry);
 bool scan_dirs_next(DirEntry& entry);
 

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -238,6 +239,38 @@ int open_directory(UnixPath& directory) {
   return fd;
 }
 
+// Whether the open directory fd certainly holds no subdirectory: its link
+// count is 2 (its entry in the parent and its own "."), on a file system
+// where every subdirectory's ".." adds a link to its parent. Most directories
+// of a tree are such leaves, and a walk of directories then need not list
+// them. Elsewhere (btrfs gives every directory one link, overlayfs may take
+// the count from a lower layer) the answer is always no.
+bool holds_no_subdirectory(int fd) {
+  constexpr long kExt = 0xEF53;  // ext2, ext3 and ext4
+  constexpr long kXfs = 0x58465342;
+  constexpr long kTmpfs = 0x01021994;
+  static dev_t last_device = 0;  // a walk stays on one file system for long
+  static bool counts_subdirectories = false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || info.st_nlink != 2) return false;
+  if (info.st_dev != last_device) {
+    struct statfs fs;
+    const long type = fstatfs(fd, &fs) == 0 ? static_cast<long>(fs.f_type) : 0;
+    counts_subdirectories = type == kExt || type == kXfs || type == kTmpfs;
+    last_device = info.st_dev;
+  }
+  return counts_subdirectories;
+}
+
+// What a listing of a directory without subdirectories gives a walk of
+// directories: its "." and "..", where the pattern takes them.
+void add_dot_entries(std::string_view pattern, bool at_root) {
+  if (at_root) return;
+  for (std::string_view name : {std::string_view("."), std::string_view("..")}) {
+    if (wildcard_match(pattern, name)) add_name(DT_DIR, name);
+  }
+}
+
 bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEntry& entry) {
   end_walk();
   walk.mask = mask;
@@ -261,8 +294,14 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
     return false;
   }
   walk.directory = directory.text;
-  int failure = has_wildcards(piece) ? list_matching(piece, directory.at_root)
-                                     : find_named(piece, directory.at_root);
+  int failure = 0;
+  if (!has_wildcards(piece)) {
+    failure = find_named(piece, directory.at_root);
+  } else if (dirs_only && holds_no_subdirectory(walk.directory_fd)) {
+    add_dot_entries(piece, directory.at_root);
+  } else {
+    failure = list_matching(piece, directory.at_root);
+  }
   if (failure != 0) {
     end_walk();
     os_set(win32_error(failure, kErrAccessDenied));

@@ -116,6 +116,29 @@ TEST_F(EnumerateTest, TheDirectoryWalkGivesOnlyDirectoriesAndTellsLinks) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(EnumerateTest, TheDirectoryWalkSeesEverySubdirectoryOfALeafOnceMade) {
+  // A directory with files and a link but no subdirectory, then with one:
+  // the walk must never take a directory with a subdirectory for a leaf.
+  make_dir("leaf");
+  make_file("leaf\\f.txt", 1);
+  std::filesystem::create_directory_symlink(native("leaf"), native("leaf\\up"));
+  const auto walk = [this](const char* pattern) {
+    std::vector<std::string> seen;
+    DirEntry entry;
+    for (bool more = scan_dirs_first(dos(pattern), entry); more; more = scan_dirs_next(entry)) {
+      if ((entry.attr & kAttrReparse) == 0) seen.push_back(entry.name.str());
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", ".."}));
+  EXPECT_EQ(walk("leaf\\*.TXT"), (std::vector<std::string>{}));
+  make_dir("leaf\\new");
+  EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", "..", "new"}));
+  std::filesystem::remove(native("leaf\\new"));
+  make_dir("leaf\\.other");
+  EXPECT_EQ(walk("leaf\\*"), (std::vector<std::string>{".", "..", ".other"}));
+}
+
 TEST_F(EnumerateTest, PatternsMatchIgnoringCase) {
   make_data_tree();
   const struct {
