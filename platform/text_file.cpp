@@ -32,6 +32,12 @@ bool text_flush(TextFile& f) {
 }
 
 void text_put_bytes(TextFile& f, std::string_view bytes) {
+  // Text for a file that is not open (its open failed) fails at once, not at
+  // the first flush: a report shorter than the buffer would be lost unseen.
+  if (f.handle == -1) {
+    io_fail(kErrInvalidHandle);
+    return;
+  }
   constexpr int kCapacity = static_cast<int>(sizeof f.buffer);
   while (!bytes.empty()) {
     int room = kCapacity - f.used;

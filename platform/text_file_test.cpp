@@ -56,6 +56,16 @@ TEST_F(TextFileTest, WritesOnlyFullBuffersUntilTheClose) {
   EXPECT_EQ(content("OUT.TXT"), first + second);
 }
 
+TEST_F(TextFileTest, TextForAFileThatDidNotOpenFailsAtOnce) {
+  TextFile f;
+  text_create(f, dos("MISSING\\OUT.TXT"));
+  EXPECT_NE(io_status(), 0);
+  text_put(f, "x");
+  EXPECT_EQ(io_status(), kErrInvalidHandle);
+  text_put_line(f, "");
+  EXPECT_EQ(io_status(), kErrInvalidHandle);
+}
+
 TEST_F(TextFileTest, CreateTruncatesAndAppendGoesOnAtTheEnd) {
   write("OUT.TXT", "old content that must go\r\n");
   TextFile f;

@@ -106,12 +106,15 @@ class DeviceNameTest(OutputCase):
         self.assertEqual(sorted(os.listdir(self.root)), ["D"])
 
     def test_unopenable_output(self):
+        # With /V the whole report is shorter than the file's buffer: it
+        # must fail all the same, at its first line.
         os.mkdir(self.path("ADIR"))
         for name in (self.dos("MISSING", "OUT.TXT"), self.dos("ADIR")):
-            with self.subTest(name=name):
-                result = self.vesk("+" + name)
-                self.assertEqual(result.status, 1)
-                self.assertEqual(result.text, "File di output non valido: " + name.upper())
+            for extra in ([], ["/V"]):
+                with self.subTest(name=name, extra=extra):
+                    result = self.vesk("+" + name, *extra)
+                    self.assertEqual(result.status, 1)
+                    self.assertEqual(result.text, "File di output non valido: " + name.upper())
         self.assertFalse(os.path.exists(self.path("MISSING")))
 
     def test_paging_is_off_with_an_output_file(self):
