@@ -143,11 +143,15 @@ constexpr int kErrNotReady = 21;
 
 // ------------------------------------------------------------ text files
 
-// A text file written through a 256-byte buffer, flushed when full and at close.
+// A text file written through a buffer of kTextBuffer bytes, flushed when
+// full and at close. A page's worth: a report of many blocks costs a write
+// every few dozen blocks, not one for every two or three.
+constexpr int kTextBuffer = 4096;
+
 struct TextFile {
   std::intptr_t handle = -1;
   int used = 0;
-  char buffer[256];
+  char buffer[kTextBuffer];
 };
 
 void text_create(TextFile& f, const Str255& path);  // new or truncated

@@ -6,8 +6,8 @@
 #include "platform/raw_file.h"
 
 // Text files on top of the backend's raw primitives. Output is collected in
-// the file's own 256-byte buffer and written only when the buffer is full or
-// the file is closed, so a report line costs no system call of its own.
+// the file's own buffer and written only when the buffer is full or the file
+// is closed, so a report line costs no system call of its own.
 
 namespace {
 

@@ -45,15 +45,21 @@ TEST_F(TextFileTest, ALineOfFullLengthKeepsItsLineEnd) {
 TEST_F(TextFileTest, WritesOnlyFullBuffersUntilTheClose) {
   TextFile f;
   text_create(f, dos("OUT.TXT"));
-  std::string first(200, 'a');
-  std::string second(100, 'b');
-  text_put(f, Str255(first));
+  // Lines of 200 characters, up to one past a full buffer.
+  const Str255 line(std::string(200, 'a'));
+  const int lines = kTextBuffer / 202 + 1;
+  std::string expected;
+  for (int i = 1; i < lines; ++i) {
+    text_put_line(f, line);
+    expected += line.str() + "\r\n";
+  }
   EXPECT_EQ(content("OUT.TXT"), "");  // still in the buffer
-  text_put(f, Str255(second));
-  EXPECT_EQ(content("OUT.TXT").size(), 256u);  // the full buffer went out
+  text_put_line(f, line);
+  expected += line.str() + "\r\n";
+  EXPECT_EQ(content("OUT.TXT"), expected.substr(0, kTextBuffer));  // the full buffer went out
   text_close(f);
   EXPECT_EQ(io_status(), 0);
-  EXPECT_EQ(content("OUT.TXT"), first + second);
+  EXPECT_EQ(content("OUT.TXT"), expected);
 }
 
 TEST_F(TextFileTest, TextForAFileThatDidNotOpenFailsAtOnce) {

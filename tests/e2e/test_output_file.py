@@ -128,8 +128,11 @@ class DeviceNameTest(OutputCase):
 class WriteFailureTest(OutputCase):
     def test_full_device(self):
         # A summary alone fits in the first buffer, so only the final close
-        # meets the full device; a longer report fails on the way.
-        for extra in (["/V"], []):
+        # meets the full device; forty blocks fill more than a buffer, so
+        # that report fails on the way.
+        for i in range(40):
+            self.file(f"D/SUB{i:02}/F.TXT", i)
+        for extra in (["/V"], ["/S"]):
             with self.subTest(extra=extra):
                 result = self.vesk("+Z:\\dev\\full", "/AS", *extra)
                 self.assertEqual(result.status, 1)
