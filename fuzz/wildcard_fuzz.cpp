@@ -17,9 +17,8 @@ constexpr std::size_t kLongestName = 255;
 
 // matches[i][j]: the first i characters of the pattern match the first j of
 // the name. "*" takes any run, "?" one character, the rest itself ignoring
-// the case of a to z; "*.*" is every name, with a dot or without.
-bool reference_match(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") return true;
+// the case of a to z.
+bool table_match(std::string_view pattern, std::string_view name) {
   const std::size_t m = pattern.size();
   const std::size_t n = name.size();
   std::vector<std::vector<bool>> matches(m + 1, std::vector<bool>(n + 1, false));
@@ -36,6 +35,15 @@ bool reference_match(std::string_view pattern, std::string_view name) {
     }
   }
   return matches[m][n];
+}
+
+// "*.*" is every name, with a dot or without; a final ".*" may also stand for
+// nothing at the end of the name.
+bool reference_match(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  if (table_match(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         table_match(pattern.substr(0, pattern.size() - 2), name);
 }
 
 void check_order(std::string_view a, std::string_view b, std::string_view c) {

@@ -278,6 +278,11 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   std::string_view text = pattern.view();
   std::size_t cut = last_piece_start(text);
   std::string_view piece = text.substr(cut);
+  // Dots at the end of a name are not part of it on DOS ("A.TXT." names
+  // A.TXT); "." and ".." themselves stay.
+  if (piece.find_first_not_of('.') != std::string_view::npos) {
+    while (piece.ends_with('.')) piece.remove_suffix(1);
+  }
   UnixPath directory;
   int error = 0;
   if (!map_dos_path(text.substr(0, cut), false, directory, error)) {

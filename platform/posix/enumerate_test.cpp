@@ -150,6 +150,10 @@ TEST_F(EnumerateTest, PatternsMatchIgnoringCase) {
       {"*.DAT", {"both.dat", "sys.dat"}},
       {"S*", {"sub", "sys.dat"}},
       {"*.NONE", {}},
+      {"ZETA.*", {"Zeta"}},  // a final ".*" takes no extension too
+      {"ZETA.", {"Zeta"}},   // dots at the end are not part of a name
+      {"A.TXT..", {"A.TXT"}},
+      {"Z*.", {"Zeta"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -44,10 +44,9 @@ bool has_wildcards(std::string_view piece) {
   return piece.find_first_of("*?") != std::string_view::npos;
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  // "*.*" is the way every DOS program asks for all names; taken literally it
-  // would leave out the names without a dot.
-  if (pattern == "*.*") pattern = "*";
+namespace {
+
+bool glob_match(std::string_view pattern, std::string_view name) {
   // Greedy matching with one point of return: the last "*" seen, and the
   // name position it has swallowed up to. Each further "*" replaces it,
   // since whatever the earlier one matched can no longer matter.
@@ -72,4 +71,16 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+}  // namespace
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // "*.*" is the way every DOS program asks for all names; taken literally it
+  // would leave out the names without a dot.
+  if (pattern == "*.*") return true;
+  if (glob_match(pattern, name)) return true;
+  // A final ".*" asks for any extension, none included: "README.*" finds
+  // README too, as a directory search on Windows does.
+  return pattern.ends_with(".*") && glob_match(pattern.substr(0, pattern.size() - 2), name);
 }

@@ -19,7 +19,8 @@ bool has_wildcards(std::string_view piece);  // holds "*" or "?"
 
 // Whether name matches the pattern of a directory search: "*" matches any
 // run of characters (none included), "?" exactly one, every other character
-// itself ignoring case. "*.*" matches every name, with a dot or without.
+// itself ignoring case. "*.*" matches every name, with a dot or without, and
+// a final ".*" also matches where the name ends ("README.*" finds README).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 #endif  // VESK_PLATFORM_POSIX_WILDCARD_H_

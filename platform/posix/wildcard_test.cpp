@@ -39,7 +39,13 @@ TEST(WildcardMatch, FollowsTheRulesOfADirectorySearch) {
       {"*A*B*", "xxAyyBzz", true},
       {"*A*B*", "xxByyAzz", false},
       {"*AB", "AAB", true},  // the star must give back what it took
-      {"*.*.*", "a.b", false},
+      {"*.*.*", "a.b", true},  // its last ".*" stands for nothing
+      {"*.*.*X", "a.b", false},
+      {"README.*", "readme", true},  // a final ".*" takes no extension too
+      {"README.*", "README.md", true},
+      {"README.*", "READMEX", false},
+      {"*X.*", "a.bx", true},
+      {"A.*", "ab.c", false},
       {"NOTES.TXT", "notes.txt", true},
       {"NOTES.TXT", "notes.tx", false},
       {"**", "", true},
