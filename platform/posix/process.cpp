@@ -27,7 +27,9 @@ char** arguments = nullptr;
 char abort_path[PATH_MAX];
 volatile std::sig_atomic_t abort_path_set = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process without a fault of its
+// own: the terminal gets its modes back and the list file goes first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 void remove_abort_file() {
   if (abort_path_set) unlink(abort_path);

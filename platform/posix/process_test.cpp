@@ -192,6 +192,8 @@ TEST_F(ProcessTest, EveryEndingRestoresTheTerminal) {
       {"SIGTERM", Ending::kSignal, SIGTERM, KilledBySignal(SIGTERM), false},
       {"SIGHUP", Ending::kSignal, SIGHUP, KilledBySignal(SIGHUP), false},
       {"SIGQUIT", Ending::kSignal, SIGQUIT, KilledBySignal(SIGQUIT), false},
+      {"SIGUSR1", Ending::kSignal, SIGUSR1, KilledBySignal(SIGUSR1), false},
+      {"SIGALRM", Ending::kSignal, SIGALRM, KilledBySignal(SIGALRM), false},
   };
   for (const EndingCase& c : cases) {
     SCOPED_TRACE(c.label);
