@@ -41,18 +41,36 @@ int room_for_pattern() {
   return 1 + std::max(3, NAMEOF(NOMEFILE).length());
 }
 
-void long_path_notice(const Str255& parent, const Str255& name) {
+// A directory the walk leaves out is named on the console, never in the
+// report: it must not vanish from a count without a word.
+void skipped_notice(const char* why, const Str255& parent, const Str255& name) {
   if (con_column() != 1) con_put_line("");
-  con_put("Percorso troppo lungo, non esaminato: ");
+  con_put(why);
   con_put(parent);
   con_put_line(name);
 }
 
+// Whether a path can hold name as one of its pieces. No DOS name has these
+// characters, but a Unix one may: a "" would be read as a separator ("a\.."
+// would lead back to the parent, over and over), the others name nothing.
+bool fits_in_a_path(const Str255& name) {
+  for (int i = 0; i < name.length(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 32 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
+  }
+  return true;
+}
+
 // Writes the record of parent + name at the current position; false when the
-// write failed. A path that would not fit is reported and skipped.
+// write failed. A path that would not fit, or a name no path can hold, is
+// reported and skipped.
 bool write_record(const Str255& parent, const Str255& name) {
+  if (!fits_in_a_path(name)) {
+    skipped_notice("Nome non valido, non esaminato: ", parent, name);
+    return true;
+  }
   if (parent.length() + name.length() > Str255::kMax - room_for_pattern()) {
-    long_path_notice(parent, name);
+    skipped_notice("Percorso troppo lungo, non esaminato: ", parent, name);
     return true;
   }
   unsigned char record[kRecordSize] = {};

@@ -13,8 +13,8 @@ constexpr int kWalkEscape = 2;     // the user pressed Escape
 // one is taken by then; TMPFILES then names the file made). The unread tail of
 // the file is the queue of directories still to expand, so memory does not
 // grow with the tree. Links to directories are not followed, and a directory
-// whose path would not fit in 255 characters is named on the console and not
-// listed.
+// whose path would not fit in 255 characters, or whose name no path can hold
+// (a Unix name with "\" or ":" in it), is named on the console and not listed.
 int SUBDIR(const Str255& start_path);
 
 // The /S branch of the run: the list, then the tally of the start directory

@@ -4,9 +4,10 @@ and that it never outlives the run."""
 import concurrent.futures
 import glob
 import os
+import unittest
 
 import expect
-from vesk_e2e import ESC, Key, TreeCase, run
+from vesk_e2e import ESC, PROGRAM, Key, TreeCase, run
 
 PROGRESS = "Creazione del file temporaneo in corso ... fatto."
 
@@ -116,6 +117,26 @@ class LimitsTest(WalkCase):
         self.assertIn("\nPercorso troppo lungo, non esaminato: Z:\\", result.text)
         self.assertIn(piece, result.text)
         self.assertIn("Trovati 1 files *.*", result.text)
+        self.assertEqual(self.list_files(), [])
+
+
+    @unittest.skipIf(PROGRAM.lower().endswith(".exe"), "names that no Windows name can hold")
+    def test_names_no_path_can_hold(self):
+        # "a\.." read back as a path would be the start directory again, and
+        # with two such names the list would double at every level. They
+        # are named and left out; the rest of the tree is counted.
+        self.file("N/F.TXT", 3)
+        self.file("N/OK/G.TXT", 4)
+        for odd in ("a\\..", "b\\..", "c:d"):
+            self.file(os.path.join("N", odd, "H.TXT"), 100)
+        n = self.dos("N").upper()
+        result = run([self.dos("N"), "/S", "/V"], cwd=self.root, env=self.env, rows=40)
+        self.assertEqual(result.status, 0, result.text)
+        notices = sorted(line for line in result.text.split("\n") if "non valido" in line)
+        self.assertEqual(notices, ["Nome non valido, non esaminato: " + n + "\\" + odd
+                                   for odd in ("a\\..", "b\\..", "c:d")])
+        self.assertIn("Trovati 2 files *.*", result.text)
+        self.assertIn("Occupano 7 bytes", result.text)
         self.assertEqual(self.list_files(), [])
 
 
