@@ -1,5 +1,7 @@
 #include "driver/output_file.h"
 
+#include <cstdint>
+
 #include "driver/errors.h"
 #include "driver/state.h"
 #include "platform/platform.h"
@@ -27,6 +29,16 @@ char ask_policy() {
   return static_cast<char>(k);
 }
 
+// Whether a file stands where the report would go. EXIST calls a name that
+// ends in "." absent, yet it is opened all the same, as the name without its
+// dots on Windows and as itself on Linux: a file there must not be
+// overwritten without being asked.
+bool output_exists() {
+  if (EXIST(OUTFILE) >= 0) return true;
+  const std::uint16_t attr = read_attributes(OUTFILE);
+  return os_status() == 0 && (attr & kAttrDirectory) == 0;
+}
+
 }  // namespace
 
 void OPEN_OUTPUT() {
@@ -39,7 +51,7 @@ void OPEN_OUTPUT() {
     OUTFILE = "NUL";
     return;
   }
-  bool exists = EXIST(OUTFILE) >= 0;
+  bool exists = output_exists();
   if (exists && ACCODA == 'C') {
     ACCODA = ask_policy();
     if (ACCODA == 'E' || ACCODA == kEscape) ERR(kErrUserBreak);

@@ -4,7 +4,7 @@ existing file, the prompt, NUL and the reserved device names."""
 import os
 
 import expect
-from vesk_e2e import ESC, UP, Key, TreeCase, run
+from vesk_e2e import ESC, PROGRAM, UP, Key, TreeCase, run
 
 PROMPT = "Sovrascrivi, Accoda, Esci ?  [S,A,E] "
 OLD = b"old report\r\n"
@@ -76,6 +76,18 @@ class PolicyTest(OutputCase):
                 self.assertEqual(result.text, "\n".join(screen))
                 self.assertEqual(result.status, status)
                 self.assertTrue(check(self.content()))
+
+    def test_name_ending_in_a_dot(self):
+        # Windows opens "Q." as Q, the Linux program as Q. itself: the file
+        # found there is asked about like any other (here refused by /AE)
+        # and stays as it was.
+        on_disk = "Q" if PROGRAM.lower().endswith(".exe") else "Q."
+        with open(self.path(on_disk), "wb") as f:
+            f.write(OLD)
+        result = run([self.dos("D"), "+Q.", "/AE"], cwd=self.root)
+        self.assertEqual((result.status, result.text), (1, "Il file di output esiste gia'"))
+        with open(self.path(on_disk), "rb") as f:
+            self.assertEqual(f.read(), OLD)
 
 
 def _one_after_another(typed):
