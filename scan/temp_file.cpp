@@ -83,6 +83,10 @@ int NEWDIR(const Str255& path) {
   if (invalid != 0) return invalid;
 
   const Str255 home = current_directory(0);
+  // Every way out enters home again. A current directory too long for a
+  // path has a cut name that names some other place: the levels made could
+  // not be left, and the run would go on in the last of them.
+  if (home.length() == Str255::kMax) return -3;
   bool created = false;
   bool first = true;
   Str255 rest = path;

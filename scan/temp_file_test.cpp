@@ -99,6 +99,21 @@ TEST_F(TempFileTest, NewdirRefusesInvalidPathsWithoutTouchingAnything) {
   EXPECT_EQ(current_directory(0).str(), home.str());
 }
 
+TEST_F(TempFileTest, NewdirMakesNothingWhereItCouldNotComeBack) {
+  // The current directory's name does not fit in 255 characters, so the
+  // name the program has for it is cut: no level is made, and the process
+  // stays where it was.
+  std::string deep;
+  for (int i = 0; i < 6; ++i) deep += std::string(50, 'd') + "\\";
+  make_dir(deep);
+  std::filesystem::current_path(native(deep));
+  ASSERT_EQ(current_directory(0).length(), Str255::kMax);
+  const std::filesystem::path before = std::filesystem::current_path();
+  EXPECT_NE(NEWDIR(dos("NEW\\LEVEL")), 0);
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_FALSE(exists("NEW"));
+}
+
 TEST_F(TempFileTest, AnUnknownDriveIsNoPlace) {
   if (ISDIR("Q:\\")) GTEST_SKIP() << "drive Q: exists here";
   const Str255 home = current_directory(0);
