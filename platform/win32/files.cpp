@@ -60,10 +60,16 @@ std::intptr_t raw_open(const Str255& path, RawOpen mode, int& error) {
   DWORD disposition = OPEN_EXISTING;
   DWORD flags = FILE_ATTRIBUTE_NORMAL;
   switch (mode) {
-    case RawOpen::kCreateTruncate:
+    case RawOpen::kCreateTruncate: {
       access = GENERIC_WRITE;
       disposition = CREATE_ALWAYS;
+      // CREATE_ALWAYS refuses an existing hidden or system file unless those
+      // bits are asked for again: keep them, so that /AS overwrites it too.
+      const DWORD existing = GetFileAttributesA(ansi(path).text);
+      constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+      if (existing != INVALID_FILE_ATTRIBUTES && (existing & kKept) != 0) flags = existing & kKept;
       break;
+    }
     case RawOpen::kAppendExisting:
       access = GENERIC_WRITE;
       break;

@@ -77,6 +77,18 @@ class PolicyTest(OutputCase):
                 self.assertEqual(result.status, status)
                 self.assertTrue(check(self.content()))
 
+    def test_hidden_file_is_overwritten_with_as(self):
+        # Windows refuses to create a file anew over a hidden or system one
+        # unless those bits are asked for again (Wine does not enforce that,
+        # so there this checks the outcome only).
+        for attr in (b"0x2", b"0x4"):
+            with self.subTest(attr=attr):
+                self.write_old()
+                os.setxattr(self.out, "user.DOSATTRIB", attr)
+                result = self.vesk("+OUT.TXT", "/AS")
+                self.assertEqual((result.status, result.text), (0, ""))
+                self.assertReportFile(self.content())
+
     def test_name_ending_in_a_dot(self):
         # Windows opens "Q." as Q, the Linux program as Q. itself: the file
         # found there is asked about like any other (here refused by /AE)
