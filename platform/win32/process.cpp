@@ -54,6 +54,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }  // namespace
 
 void platform_start(int, char**) {
+  // A drive without a medium (an empty card reader, a floppy drive) must
+  // fail its query quietly, not stop the run at a system dialog box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The C runtime's argv follows other quoting rules; the program's own come
   // from the command line as Windows keeps it.
   std::vector<Str255> pieces = cut_command_line(GetCommandLineA());
