@@ -51,8 +51,9 @@ void skipped_notice(const char* why, const Str255& parent, const Str255& name) {
 }
 
 // Whether a path can hold name as one of its pieces. No DOS name has these
-// characters, but a Unix one may: a "" would be read as a separator ("a\.."
-// would lead back to the parent, over and over), the others name nothing.
+// characters, but a Unix one may: a backslash would be read as a separator
+// ("a\.." would lead back to the parent, over and over), the others name
+// nothing.
 bool fits_in_a_path(const Str255& name) {
   for (int i = 0; i < name.length(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
