@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "scan/findfiles.h"
 #include "scan/temp_file.h"
+#include "zazaz32/names.h"
 #include "zazaz32/path.h"
 #include "zazaz32/tokens.h"
 
@@ -50,16 +51,12 @@ void skipped_notice(const char* why, const Str255& parent, const Str255& name) {
   con_put_line(name);
 }
 
-// Whether a path can hold name as one of its pieces. No DOS name has these
-// characters, but a Unix one may: a backslash would be read as a separator
-// ("a\.." would lead back to the parent, over and over), the others name
-// nothing.
+// Whether a path can hold name as one of its pieces. No DOS name has a
+// reserved character or a backslash, but a Unix one may: a backslash would be
+// read as a separator ("a\.." would lead back to the parent, over and over),
+// the others name nothing.
 bool fits_in_a_path(const Str255& name) {
-  for (int i = 0; i < name.length(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c < 32 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
-  }
-  return true;
+  return CHARRESERVED(name, true) == 0 && !name.contains('\\');
 }
 
 // Writes the record of parent + name at the current position; false when the

@@ -3,11 +3,8 @@
 #include "zazaz32/path.h"
 #include "zazaz32/tokens.h"
 
-namespace {
-
-// Position of the first member of the reserved set, taken in the set's order,
-// that occurs in s; 0 when none does. The order matters: for "a>b:c" it is
-// the ":" at 4 that is reported, not the ">" before it.
+// The order of the reserved set matters: for "a>b:c" it is the ":" at 4
+// that is reported, not the ">" before it.
 int CHARRESERVED(const Str255& s, bool refuse_wildcards) {
   Str255 set("/:|<>\"");
   if (refuse_wildcards) set += std::string_view("?*");
@@ -18,6 +15,8 @@ int CHARRESERVED(const Str255& s, bool refuse_wildcards) {
   }
   return 0;
 }
+
+namespace {
 
 // Position of the first "?" or "*" of s, 257 when it holds neither (beyond
 // any position of a 255-character text).

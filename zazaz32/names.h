@@ -14,6 +14,11 @@
 // So C:\X\CON.TXT is reserved; COM5, CONSOLE and "NUL " are not.
 bool NAMERESERVED(const Str255& path);
 
+// Position in s of the first member of the reserved set, taken in the set's
+// order: "/", ":", "|", "<", ">", the double quote, then "?" and "*" when
+// wildcards are refused, then the codes 0 to 31; 0 when none occurs.
+int CHARRESERVED(const Str255& s, bool refuse_wildcards);
+
 // The long-name rules, each giving its position at the first fault found:
 // empty path 1; a final "." the length; a reserved character ("/", ":" other
 // than the drive's, "|", "<", ">", the double quote, codes 0 to 31); a
