@@ -181,6 +181,10 @@ class _Pane:
         rows = (lines[:-2] + [""] * self.rows)[: self.rows]
         return rows, int(x), int(y), dead == "1"
 
+    def dead_status(self):
+        """The exit status of the pane's command, once it has ended."""
+        return self._tmux("display", "-p", "#{pane_dead_status}").decode().strip()
+
     def send(self, data):
         self._tmux("send-keys", "-H", *["%02x" % b for b in data])
 
@@ -245,8 +249,8 @@ def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, std
         return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
                          injected)
     except _NotStarted:
-        # Wine could not start the program at all, so nothing of the run
-        # happened: once more, in a fresh prefix.
+        # Wine could not start the helper or the program at all, so nothing
+        # of the run happened: once more, in a fresh prefix.
         return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
                          injected)
 
@@ -273,8 +277,14 @@ def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path,
         # by the terminal and their sequences cut apart; keys meant to come
         # before the program reads anything are typed before it starts.
         while not os.path.exists(prefix.file("ready")):
-            if time.monotonic() > deadline or pane.look()[3]:
-                raise AssertionError("the console helper did not start: " + "\n".join(pane.look()[0]))
+            rows, _, _, dead = pane.look()
+            if dead:
+                # The program starts only after "ready" and "go": none of
+                # the run can have happened.
+                raise _NotStarted("the console helper ended before it was ready (status %s): %s"
+                                  % (pane.dead_status(), "\n".join(rows)))
+            if time.monotonic() > deadline:
+                raise AssertionError("the console helper did not start: " + "\n".join(rows))
             time.sleep(POLL)
         while pending and not pending[0].after:
             pane.send(pending.pop(0).data)
