@@ -11,6 +11,12 @@ void start_fresh_line() {
   if (con_column() != 1) con_put_line("");
 }
 
+// A parameter quoted in a message, shown byte for byte, then the line end.
+void quote_line(const Str255& text) {
+  con_put_literal(text);
+  con_put_line("");
+}
+
 }  // namespace
 
 void ERR(int code) {
@@ -18,18 +24,18 @@ void ERR(int code) {
   switch (code) {
     case kErrBadNumber:
       con_put("Valore numerico errato nel parametro ");
-      con_put_line(TESTA.copy(1, 4));
+      quote_line(TESTA.copy(1, 4));
       break;
     case kErrUnknownOption:
       con_put("Parametro sconosciuto: ");
-      con_put_line(TESTA);
+      quote_line(TESTA);
       break;
     case kErrUserBreak:
       con_put_line("Operazione interrotta dall' utente");
       break;
     case kErrOutputFile:
       con_put("File di output non valido: ");
-      con_put_line(OUTFILE);
+      quote_line(OUTFILE);
       break;
     case kErrListFile:
       con_put_line("Errore nell' accedere al file temporaneo. Operazione abortita.");
@@ -45,7 +51,7 @@ void ERR(int code) {
       break;
     case kErrReservedName:
       con_put("Nome di file riservato ");
-      con_put_line(OUTFILE);
+      quote_line(OUTFILE);
       break;
     default:
       break;

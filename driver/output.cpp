@@ -9,10 +9,11 @@ namespace {
 void put(const Str255& text, bool line_end) {
   if (OUTFILE == "NUL") return;
   if (OUTFILE.empty()) {
+    // Report text quotes names: on the console none of its bytes may act.
     if (line_end) {
-      con_put_line(text);
+      con_put_literal_line(text);
     } else {
-      con_put(text);
+      con_put_literal(text);
     }
     return;
   }

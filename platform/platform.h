@@ -43,22 +43,38 @@ void remove_on_abort(const Str255& path);
 
 // ---------------------------------------------------------------- console
 
-// Shows s at the cursor: CR to column 1, LF to the next row, BS one column
-// left unless in column 1, BEL not shown; past the last column the text goes
-// on in the next row. The console is reached even when standard output is
-// redirected. Strict: a failure ends the process.
+// Shows s, the program's own text, at the cursor: CR to column 1, LF to the
+// next row, BS one column left unless in column 1, BEL not shown; past the
+// last column the text goes on in the next row. No other control character
+// acts: each shows as a picture. The text is on the console when the call
+// returns, with any quoted text put before it. The console is reached even
+// when standard output is redirected. Strict: a failure ends the process.
 void con_put(const Str255& s);
 void con_put_line(const Str255& s);  // s, then CR LF
+
+// Shows s, a text that quotes what the program did not write itself (names
+// from the disk, parameters, the environment: the report lines and the
+// names in notices and error messages), with every byte as a character: no
+// byte of it acts on the console, CR, LF, BS, TAB and BEL included; the line
+// end that con_put_literal_line adds is the program's own and acts. The
+// console may gather such text, so that lines and blocks go out together:
+// never beyond the next con_put or con_put_line, con_read_key or the end of
+// the process, and, while the program goes on showing lines or looking for
+// keys, for no more than a few milliseconds. Strict, as con_put.
+void con_put_literal(const Str255& s);
+void con_put_literal_line(const Str255& s);  // s, then CR LF
 
 // 1-based cursor column, read at start and then followed from our output.
 int con_column();
 
-// Waits for a key and gives its character. A key without one (arrows,
-// function keys, Alt combinations) gives 0, and the next call gives its
-// second value (the PC scan code) without waiting. Enter 13, Escape 27.
+// Waits for a key and gives its character; what was shown is on the console
+// first. A key without one (arrows, function keys, Alt combinations) gives 0,
+// and the next call gives its second value (the PC scan code) without
+// waiting. Enter 13, Escape 27.
 int con_read_key();
 
 // Whether a key press is waiting; never waits; the key stays for con_read_key.
+// What was shown is on the console first.
 bool con_key_waiting();
 
 // ------------------------------------------------------------ enumeration

@@ -47,8 +47,9 @@ int room_for_pattern() {
 void skipped_notice(const char* why, const Str255& parent, const Str255& name) {
   if (con_column() != 1) con_put_line("");
   con_put(why);
-  con_put(parent);
-  con_put_line(name);
+  con_put_literal(parent);
+  con_put_literal(name);
+  con_put_line("");
 }
 
 // Whether a path can hold name as one of its pieces. No DOS name has a

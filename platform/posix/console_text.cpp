@@ -4,15 +4,23 @@
 
 namespace {
 
-// Code page 437's pictures for the bytes 0 to 31; 0 is a blank cell. The
-// entries of CR, LF, BS and BEL are never shown, those bytes act instead.
-constexpr const char* kGlyphs[32] = {
+// Code page 437's pictures for the bytes 0 to 31; 0 is a blank cell. In the
+// program's own texts the entries of CR, LF, BS and BEL are never shown,
+// those bytes act instead.
+constexpr const char* kLowGlyphs[32] = {
     " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
     "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
     "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
     "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
 };
 constexpr const char* kDeleteGlyph = "\u2302";
+// Code page 437's characters for 0x80 to 0x9F, the numbers of the C1 controls.
+constexpr const char* kHighGlyphs[32] = {
+    "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7",
+    "\u00EA", "\u00EB", "\u00E8", "\u00EF", "\u00EE", "\u00EC", "\u00C4", "\u00C5",
+    "\u00C9", "\u00E6", "\u00C6", "\u00F4", "\u00F6", "\u00F2", "\u00FB", "\u00F9",
+    "\u00FF", "\u00D6", "\u00DC", "\u00A2", "\u00A3", "\u00A5", "\u20A7", "\u0192",
+};
 
 struct Output {
   char* out;
@@ -23,7 +31,7 @@ struct Output {
   }
 };
 
-// The character in hand is complete: its column is taken.
+// A character has been put: its column is taken.
 void advance(ConsoleCursor& cursor, Output& output) {
   if (cursor.column >= cursor.width) {
     output.put(cursor.newline_returns ? "\n" : "\r\n");
@@ -33,66 +41,101 @@ void advance(ConsoleCursor& cursor, Output& output) {
   }
 }
 
-// A character broken off before its last UTF-8 byte still took its column.
-void finish_pending(ConsoleCursor& cursor, Output& output) {
-  if (cursor.utf8_left == 0) return;
-  cursor.utf8_left = 0;
-  advance(cursor, output);
+struct Utf8 {
+  std::size_t length = 0;  // 0: no valid character starts here
+  unsigned code = 0;
+};
+
+bool continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
 }
 
-int continuation_bytes(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return 0;
+// The well-formed UTF-8 character at the front of text, if there is one:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+Utf8 utf8_at(std::string_view text) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(0);
+  std::size_t length;
+  unsigned code;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {};
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return {};
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!continuation(byte(k))) return {};
+    code = (code << 6) | (byte(k) & 0x3Fu);
+  }
+  return {length, code};
 }
 
 }  // namespace
 
-std::size_t render_console_text(std::string_view text, ConsoleCursor& cursor, char* out) {
+std::size_t render_console_text(std::string_view text, TextKind kind, ConsoleCursor& cursor,
+                                char* out) {
   Output output{out};
   if (cursor.width < 1) cursor.width = 80;
+  const bool own = kind == TextKind::kOwn;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     auto byte = static_cast<unsigned char>(c);
-    if (cursor.utf8_left > 0 && (byte & 0xC0) == 0x80) {
-      output.put(std::string_view(&c, 1));
-      if (--cursor.utf8_left == 0) advance(cursor, output);
-      continue;
-    }
-    finish_pending(cursor, output);
-    switch (byte) {
-      case '\r':
-        // Before an LF that the terminal sends as CR LF the CR is in it.
-        if (!cursor.newline_returns || i + 1 == text.size() || text[i + 1] != '\n') {
-          output.put("\r");
-        }
-        cursor.column = 1;
-        continue;
-      case '\n':
-        output.put(cursor.newline_returns && cursor.column > 1 ? "\x1b"
-                                                                 "D"
-                                                               : "\n");
-        continue;
-      case '\b':
-        if (cursor.column > 1) {
-          output.put("\b");
-          --cursor.column;
-        }
-        continue;
-      case '\a':
-        continue;
-      default:
-        break;
+    if (own) {
+      switch (byte) {
+        case '\r':
+          // Before an LF that the terminal sends as CR LF the CR is in it.
+          if (!cursor.newline_returns || i + 1 == text.size() || text[i + 1] != '\n') {
+            output.put("\r");
+          }
+          cursor.column = 1;
+          continue;
+        case '\n':
+          output.put(cursor.newline_returns && cursor.column > 1 ? "\x1b"
+                                                                   "D"
+                                                                 : "\n");
+          continue;
+        case '\b':
+          if (cursor.column > 1) {
+            output.put("\b");
+            --cursor.column;
+          }
+          continue;
+        case '\a':
+          continue;
+        default:
+          break;
+      }
     }
     if (byte < 32) {
-      output.put(kGlyphs[byte]);
+      output.put(kLowGlyphs[byte]);
     } else if (byte == 0x7F) {
       output.put(kDeleteGlyph);
+    } else if (byte < 0x80) {
+      output.put(std::string_view(&c, 1));
+    } else if (Utf8 u = utf8_at(text.substr(i)); u.length > 0) {
+      if (u.code >= 0x80 && u.code <= 0x9F) {
+        output.put(kHighGlyphs[u.code - 0x80]);
+      } else {
+        output.put(text.substr(i, u.length));
+      }
+      i += u.length - 1;
+    } else if (byte <= 0x9F) {
+      output.put(kHighGlyphs[byte - 0x80]);
     } else {
       output.put(std::string_view(&c, 1));
-      cursor.utf8_left = continuation_bytes(byte);
-      if (cursor.utf8_left > 0) continue;
     }
     advance(cursor, output);
   }

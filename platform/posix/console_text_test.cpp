@@ -14,19 +14,19 @@ struct RenderCase {
   int column;         // the cursor column afterwards
 };
 
-std::string render(std::string_view text, ConsoleCursor& cursor) {
+std::string render(std::string_view text, ConsoleCursor& cursor, TextKind kind = TextKind::kOwn) {
   std::string out(text.size() * kRenderedBytesPerByte, '\0');
-  out.resize(render_console_text(text, cursor, out.data()));
+  out.resize(render_console_text(text, kind, cursor, out.data()));
   return out;
 }
 
-void check(const RenderCase& c, bool newline_returns) {
+void check(const RenderCase& c, bool newline_returns, TextKind kind = TextKind::kOwn) {
   SCOPED_TRACE(c.label);
   ConsoleCursor cursor;
   cursor.width = 10;
   cursor.column = c.start_column;
   cursor.newline_returns = newline_returns;
-  EXPECT_EQ(render(c.text, cursor), c.shown);
+  EXPECT_EQ(render(c.text, cursor, kind), c.shown);
   EXPECT_EQ(cursor.column, c.column);
 }
 
@@ -79,16 +79,57 @@ TEST(ConsoleText, WrapsAtTheLastColumnAndMovesTheTerminalThere) {
   for (const RenderCase& c : returning_newline) check(c, true);
 }
 
-TEST(ConsoleText, ACharacterSplitBetweenTwoTextsTakesOneColumn) {
-  ConsoleCursor cursor;
-  cursor.width = 10;
-  EXPECT_EQ(render("a\xc3", cursor), "a\xc3");
-  EXPECT_EQ(render("\xa8"
-                   "b",
-                   cursor),
-            "\xa8"
-            "b");
-  EXPECT_EQ(cursor.column, 4);
+// No C1 control reaches the terminal, in any kind of text: a raw byte
+// 0x80-0x9F outside a UTF-8 character and U+0080-U+009F in UTF-8 both show as
+// code page 437's character for their number.
+TEST(ConsoleText, ShowsC1ControlsAsCharacters) {
+  const RenderCase cases[] = {
+      {"CSI in UTF-8", 1,
+       "\xc2\x9b"
+       "2J",
+       "\u00A2"
+       "2J",
+       4},
+      {"OSC in UTF-8", 1,
+       "a\xc2\x9d"
+       "b",
+       "a\u00A5b", 4},
+      {"U+0080", 1, "\xc2\x80", "\u00C7", 2},
+      {"raw CSI", 1,
+       "\x9b"
+       "2J",
+       "\u00A2"
+       "2J",
+       4},
+      {"raw 0x80 and 0x9F", 1, "\x80\x9f", "\u00C7\u0192", 3},
+      {"a lead byte cut short, then CSI", 1, "\xe2\x9bx", "\xe2\u00A2x", 4},
+      {"an overlong CSI", 1, "\xc1\x9b", "\xc1\u00A2", 3},
+      {"U+00A0 is no control", 1, "\xc2\xa0", "\xc2\xa0", 2},
+      {"a three-byte character", 1, "\xe2\x82\xac", "\xe2\x82\xac", 2},
+      {"a four-byte character", 1, "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", 2},
+      {"a surrogate is not UTF-8", 1, "\xed\xa0\x80", "\xed\xa0\u00C7", 4},
+  };
+  for (TextKind kind : {TextKind::kOwn, TextKind::kLiteral}) {
+    for (const RenderCase& c : cases) check(c, false, kind);
+  }
+}
+
+// A literal text quotes a name: none of its bytes acts, and the others show
+// as they do in the program's own texts.
+TEST(ConsoleText, ALiteralTextShowsEveryControlAsAPicture) {
+  const RenderCase cases[] = {
+      {"CR", 3, "ab\rc", "ab\u266Ac", 7},
+      {"LF", 1, "a\nb", "a\u25D9b", 4},
+      {"CR LF", 1, "a\r\n", "a\u266A\u25D9", 4},
+      {"BS", 2, "a\b", "a\u25D8", 4},
+      {"BEL", 1, "\a", "\u2022", 2},
+      {"TAB", 1, "\t", "\u25CB", 2},
+      {"ESC", 1, "\x1b[2J", "\u2190[2J", 5},
+      {"DEL", 1, "\x7f", "\u2302", 2},
+      {"a picture wraps like a letter", 10, "\r", "\u266A\r\n", 1},
+      {"plain text", 1, "Percorso", "Percorso", 9},
+  };
+  for (const RenderCase& c : cases) check(c, false, TextKind::kLiteral);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/posix/process.h"
 
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -27,9 +28,18 @@ char** arguments = nullptr;
 char abort_path[PATH_MAX];
 volatile std::sig_atomic_t abort_path_set = 0;
 
-// Every signal whose default action ends the process without a fault of its
-// own: the terminal gets its modes back and the list file goes first.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+// Every signal whose default action ends the process: the terminal gets its
+// modes back and the list file goes first, then the process ends by the same
+// signal, so that whoever waits for it still learns how it ended. The
+// real-time signals, numbered at run time, join these. SIGPIPE and SIGXFSZ
+// are ignored instead (below); KILL and STOP cannot be caught.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSYS,
+                                  SIGSEGV, SIGBUS,    SIGILL,  SIGFPE,  SIGABRT, SIGTRAP};
+
+// A stack for the handler, so that even an overflow of the program's own
+// stack restores the terminal.
+alignas(16) char handler_stack[64 * 1024];
 
 void remove_abort_file() {
   if (abort_path_set) unlink(abort_path);
@@ -51,24 +61,71 @@ void on_ending_signal(int signal_number) {
   end_by_signal(signal_number);
 }
 
+// Ctrl+Z: the user's modes while the process is stopped, as for any other
+// program the shell stops; the stop itself is the default action, taken
+// here by raising the signal again with that action.
+void on_stop_signal(int signal_number) {
+  int saved_errno = errno;
+  console_release(false);
+  struct sigaction stop {};
+  struct sigaction ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal_number, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  errno = saved_errno;
+}
+
+// Continued after a stop (ours or anybody's): the key modes again, and the
+// width and column read anew, since the shell has written meanwhile.
+void on_continue_signal(int) {
+  console_retake();
+}
+
 sigset_t ending_signals() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal_number : kEndingSignals) sigaddset(&set, signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaddset(&set, signal_number);
+  }
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
   return set;
 }
 
-void install_signal_handlers() {
+// Installs handler for signal_number, unless whoever started us (nohup, a
+// background job) has it ignored: then it stays ignored.
+void catch_signal(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction before {};
+  if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
   struct sigaction action {};
-  action.sa_handler = on_ending_signal;
-  action.sa_mask = ending_signals();  // one ending at a time
+  action.sa_handler = handler;
+  action.sa_mask = ending_signals();  // one ending, or stop, at a time
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+}
+
+void install_signal_handlers() {
+  stack_t alternate{};
+  alternate.ss_sp = handler_stack;
+  alternate.ss_size = sizeof handler_stack;
+  sigaltstack(&alternate, nullptr);
   for (int signal_number : kEndingSignals) {
-    struct sigaction before {};
-    // A signal ignored by whoever started us (nohup, a background job) stays
-    // ignored.
-    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    sigaction(signal_number, &action, nullptr);
+    catch_signal(signal_number, on_ending_signal, SA_ONSTACK);
   }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    catch_signal(signal_number, on_ending_signal, SA_ONSTACK);
+  }
+  // A stop and a continue must not break off what the walk is doing.
+  catch_signal(SIGTSTP, on_stop_signal, SA_RESTART);
+  catch_signal(SIGCONT, on_continue_signal, SA_RESTART);
   // A write into a pipe that nobody reads any more, or past the file-size
   // limit, must fail as a write (EPIPE, EFBIG), so that the run reports it
   // and removes its list file instead of being killed with the file left.
@@ -77,13 +134,13 @@ void install_signal_handlers() {
 }
 
 void restore_console_at_exit() {
-  console_restore();
+  console_release(true);
 }
 
 }  // namespace
 
 void end_by_signal(int signal_number) {
-  console_restore();
+  console_release(true);
   remove_abort_file();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -154,12 +211,13 @@ void remove_on_abort(const Str255& path) {
 }
 
 void terminate(int code) {
-  console_restore();
+  console_flush();
+  console_release(true);
   std::exit(code);
 }
 
 void strict_failure(const char* what) {
-  console_restore();
+  console_release(true);
   remove_abort_file();
   write_error_line(what);
   _exit(217);

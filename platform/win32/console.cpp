@@ -174,6 +174,16 @@ void con_put_line(const Str255& s) {
   put_text("\r\n");
 }
 
+// Names on Windows hold no control character; a parameter or a variable
+// that does is shown as the console shows the program's own text.
+void con_put_literal(const Str255& s) {
+  con_put(s);
+}
+
+void con_put_literal_line(const Str255& s) {
+  con_put_line(s);
+}
+
 int con_column() {
   return g_x + 1;
 }

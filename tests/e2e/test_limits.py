@@ -135,12 +135,16 @@ class ContentTest(LimitCase):
     def test_every_byte_in_an_option(self):
         # Bytes 1 to 255 in order: the bytes before the space and the piece
         # from the space are plain tokens, and the rest from "/" on is one
-        # unknown option, shown as typed, upper-cased.
+        # unknown option, shown as typed, upper-cased; DEL and the C1 bytes
+        # 0x80-0x9F, which would act on a terminal, as code page 437 shows
+        # them.
         parameter = bytes(range(1, 256))
         result = run([parameter], cwd=self.root)
         self.assertEqual(result.status, 1)
         token = bytes(b - 32 if 0x61 <= b <= 0x7A else b for b in parameter[parameter.index(b"/"):])
-        shown = b"Parametro sconosciuto: " + token.replace(b"\x7f", "\u2302".encode())
+        c1 = bytes(range(0x80, 0xA0))
+        token = token.replace(b"\x7f", "\u2302".encode()).replace(c1, c1.decode("cp437").encode())
+        shown = b"Parametro sconosciuto: " + token
         # The console breaks the line where it reaches the last column.
         self.assertTrue(result.raw.replace(b"\r\n", b"").endswith(shown), result.raw)
 
