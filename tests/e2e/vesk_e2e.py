@@ -45,6 +45,7 @@ class Run:
     stderr: bytes
     raw: bytes  # every byte the program sent to the terminal (native only)
     restored: object = None  # the terminal is back in line mode with echo (native only)
+    left_over: object = None  # bytes the terminal's next reader finds (native, answer_delay only)
 
     @property
     def text(self):
@@ -72,7 +73,7 @@ def dos(path):
 
 
 def run(args, cwd, env=None, keys=(), stdout_path=None, signal_after=None, rows=ROWS,
-        wrapper=(), act_after=None, hangup_after=None):
+        wrapper=(), act_after=None, hangup_after=None, answer_delay=None):
     """Runs the program with args in cwd and returns what the user saw.
 
     env adds to (or, with None values, removes from) the environment.
@@ -86,16 +87,29 @@ def run(args, cwd, env=None, keys=(), stdout_path=None, signal_after=None, rows=
     has been shown, and nothing more is read from the terminal until it
     returns, so a program with more to show waits for it. hangup_after is a
     text: once it has been shown the terminal is closed, as when its window
-    is.
+    is. answer_delay is how many seconds the terminal takes to answer the
+    cursor position request, as over a slow link; the answers still due are
+    delivered after the program's end too, and Run.left_over then tells what
+    the next reader of the terminal (the shell) finds in its input.
+    current_child() gives an action the program's process id and the
+    terminal's master side.
     """
     if PROGRAM.lower().endswith(".exe"):
-        if wrapper or act_after or hangup_after:
+        if wrapper or act_after or hangup_after or answer_delay is not None:
             raise unittest.SkipTest("wrappers, actions and hangups need the Linux runner")
         import wine_runner  # the Windows build, under Wine
 
         return wine_runner.run(args, cwd, env, keys, stdout_path, signal_after, rows)
     return _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, list(wrapper),
-                       act_after, hangup_after)
+                       act_after, hangup_after, answer_delay)
+
+
+_child = None
+
+
+def current_child():
+    """The (process id, pty master) of the Linux program running now."""
+    return _child
 
 
 def child_env(env):
@@ -110,7 +124,8 @@ def child_env(env):
 
 
 def _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, wrapper, act_after,
-                hangup_after):
+                hangup_after, answer_delay):
+    global _child
     err_read, err_write = os.pipe()
     full_env = child_env(env)
     full_env["TERM"] = "xterm"
@@ -144,7 +159,13 @@ def _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, wrapper, 
     import termios
 
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, COLS, 0, 0))
-    screen = _Screen(COLS, rows, lambda data: os.write(master, data))
+    _child = (pid, master)
+    answers = []  # (when, bytes): answers of a slow terminal still on their way
+    if answer_delay is None:
+        reply = lambda data: os.write(master, data)
+    else:
+        reply = lambda data: answers.append((time.monotonic() + answer_delay, data))
+    screen = _Screen(COLS, rows, reply)
     stream = pyte.ByteStream(screen)
     raw = bytearray()
     pending = list(keys)
@@ -159,6 +180,8 @@ def _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, wrapper, 
         if time.monotonic() > deadline:
             os.kill(pid, signal.SIGKILL)
             raise AssertionError("the program did not end; it showed:\n" + bytes(raw).decode(errors="replace"))
+        while answers and answers[0][0] <= time.monotonic() and master is not None:
+            os.write(master, answers.pop(0)[1])
         ready, _, _ = select.select(fds, [], [], 0.05)
         for fd in ready:
             try:
@@ -202,16 +225,52 @@ def _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, wrapper, 
     import termios as tio
 
     restored = None  # a terminal closed under the program has no modes left to see
+    left_over = None
     if master is not None:
         lflag = tio.tcgetattr(master)[3]  # the pair shares one set of modes
         restored = bool(lflag & tio.ICANON) and bool(lflag & tio.ECHO)
+        if answer_delay is not None:
+            left_over = _left_for_next_reader(master, answers)
         os.close(master)
     os.close(err_read)
     if status is None:
         _, status = os.waitpid(pid, 0)
     code = os.waitstatus_to_exitcode(status)
     rows = [line.rstrip() for line in screen.display]
-    return Run(rows, code, bytes(stderr), bytes(raw), restored)
+    return Run(rows, code, bytes(stderr), bytes(raw), restored, left_over)
+
+
+def _slave_name(master):
+    import fcntl
+    import struct
+
+    TIOCGPTN = 0x80045430  # the number of the pty's slave side
+    number = struct.unpack("I", fcntl.ioctl(master, TIOCGPTN, b"\0\0\0\0"))[0]
+    return "/dev/pts/%d" % number
+
+
+def _left_for_next_reader(master, answers):
+    """Delivers the answers still due, then reads what waits in the
+    terminal's input, as the shell would find it (even a line not ended)."""
+    import termios as tio
+
+    for when, data in answers:
+        time.sleep(max(0.0, when - time.monotonic()))
+        os.write(master, data)
+    time.sleep(0.1)
+    slave = os.open(_slave_name(master), os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY)
+    try:
+        modes = tio.tcgetattr(slave)
+        modes[3] &= ~tio.ICANON
+        modes[6][tio.VMIN] = 0
+        modes[6][tio.VTIME] = 0
+        tio.tcsetattr(slave, tio.TCSANOW, modes)
+        try:
+            return os.read(slave, 4096)
+        except BlockingIOError:
+            return b""
+    finally:
+        os.close(slave)
 
 
 def run_without_terminal(args, cwd, env=None):
