@@ -227,6 +227,45 @@ TEST_F(ProcessTest, EveryEndingRestoresTheTerminal) {
   EXPECT_TRUE(exists("LIST.TMP"));
 }
 
+// Report text may wait, gathered, but never past a wait for a key or the
+// end of the process, however it ends; and none of its bytes acts.
+TEST_F(ProcessTest, WhatWasShownIsOnTheTerminalBeforeAKeyAndAtEveryEnding) {
+  const EndingCase cases[] = {
+      {"terminate", Ending::kTerminate, 0, ExitedWithCode(0), false},
+      {"strict failure", Ending::kStrictFailure, 0, ExitedWithCode(217), false},
+      {"SIGTERM", Ending::kSignal, SIGTERM, KilledBySignal(SIGTERM), false},
+      {"SIGSEGV", Ending::kSignal, SIGSEGV, KilledBySignal(SIGSEGV), false},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    type("\x1b[1;1Rk");  // the position at start, then a key
+    EXPECT_EXIT(
+        {
+          attach_terminal();
+          start({"vesk"});
+          con_put_literal("before the key\r");
+          if (con_read_key() != 'k') finish(false, "no key");
+          con_put_literal_line("at the end");
+          if (c.ending == Ending::kTerminate) terminate(0);
+          if (c.ending == Ending::kStrictFailure) strict_failure("records_count: errore 6");
+          raise(c.signal_number);
+          finish(false, "still running");
+        },
+        c.status_is, "");
+    std::string shown;
+    char chunk[256];
+    for (;;) {
+      ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown.append(chunk, static_cast<std::size_t>(got));
+      if (shown.find("end\r\n") != std::string::npos) break;
+    }
+    // After the echo of what was typed before the key mode was on.
+    const std::string expected = "\x1b[6nbefore the key\u266Aat the end\r\n";
+    EXPECT_TRUE(shown.ends_with(expected)) << shown;
+  }
+}
+
 TEST_F(ProcessTest, AStrictFailureSaysWhyInOneLine) {
   EXPECT_EXIT(
       {
