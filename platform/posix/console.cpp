@@ -38,7 +38,8 @@ constexpr long long kCursorReportLateMs = 500;
 constexpr int kEscapeWaitMs = 100;
 // How often con_key_waiting looks at the terminal at most.
 constexpr long kKeyPollMs = 5;
-// How long quoted text may wait, gathered, before a line end writes it out.
+// How long quoted text may wait, gathered, before a line end or a look for a
+// key writes it out.
 constexpr long long kGatherMs = 3;
 
 int terminal = -1;

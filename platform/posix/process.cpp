@@ -140,8 +140,9 @@ void restore_console_at_exit() {
 }  // namespace
 
 void end_by_signal(int signal_number) {
-  console_release(true);
+  // The list file first: giving the terminal back may wait for it a moment.
   remove_abort_file();
+  console_release(true);
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -217,8 +218,8 @@ void terminate(int code) {
 }
 
 void strict_failure(const char* what) {
-  console_release(true);
   remove_abort_file();
+  console_release(true);
   write_error_line(what);
   _exit(217);
 }
