@@ -74,7 +74,7 @@ int con_column();
 int con_read_key();
 
 // Whether a key press is waiting; never waits; the key stays for con_read_key.
-// What was shown is on the console first.
+// Quoted text gathered for more than a few milliseconds is written out first.
 bool con_key_waiting();
 
 // ------------------------------------------------------------ enumeration
