@@ -53,6 +53,10 @@ void ERR(int code) {
       con_put("Nome di file riservato ");
       quote_line(OUTFILE);
       break;
+    case kErrLostName:
+      con_put("Nome con caratteri non rappresentabili: ");
+      con_put_line(TESTA);
+      break;
     default:
       break;
   }

@@ -10,23 +10,79 @@
 #include "scan/subdir.h"
 #include "zazaz32/path.h"
 
+namespace {
+
+// The name the summary gives the drive that holds path: its letter, or for
+// a share (\\SERVER\SHARE\...) the server and the share, upper-cased as
+// a typed target is.
+Str255 drive_name(const Str255& path) {
+  if (!path.starts_with("\\\\")) return path.empty() ? Str255() : Str255(path.first());
+  int pieces = 0;
+  int end = 3;
+  for (; end <= path.length(); ++end) {
+    if (path.at(end) == '\\' && ++pieces == 2) break;
+  }
+  return UPSTR(path.copy(1, end - 1));
+}
+
+// Whether path starts from a root of its own ("X:\" or "\\SERVER"), so
+// that no current directory plays a part in it.
+bool rooted(const Str255& path) {
+  if (path.starts_with("\\\\")) return true;
+  return path.length() >= 3 && path[1] == ':' && path[2] == '\\';
+}
+
+// The current directory of drive d (0 the current one) that a target is read
+// against. A name with a character the program's text cannot hold names
+// nothing: the run ends rather than count some other directory.
+Str255 working_directory(int d) {
+  Str255 directory = current_directory(d);
+  if (text_lost()) {
+    TESTA = directory;
+    ERR(kErrLostName);
+  }
+  return directory;
+}
+
+}  // namespace
+
 void COMPLETE_TARGET() {
+  bool has_drive = NOMEFILE.length() >= 2 && NOMEFILE[1] == ':';
+  Str255 here;
+  if (!rooted(NOMEFILE)) {
+    int d = has_drive ? static_cast<unsigned char>(NOMEFILE[0]) - 'A' + 1 : 0;
+    here = working_directory(d >= 1 && d <= 26 ? d : 0);
+  }
   if (NOMEFILE.empty()) {
-    NOMEFILE = current_directory(0);
+    NOMEFILE = here;
     if (NOMEFILE.last() != '\\') NOMEFILE += '\\';
     NOMEFILE += "*.*";
+    has_drive = NOMEFILE.length() >= 2 && NOMEFILE[1] == ':';
   }
-  if (NOMEFILE.length() >= 2 && NOMEFILE[1] == ':') {
-    UNITA = NOMEFILE[0];
+  if (has_drive || NOMEFILE.starts_with("\\\\")) {
+    UNITA = drive_name(NOMEFILE);
   } else {
-    UNITA = current_directory(0).first();
+    UNITA = drive_name(here);
   }
   if (NOMEFILE.last() == ':' || NOMEFILE.last() == '\\') NOMEFILE += "*.*";
   if (ISDIR(NOMEFILE)) NOMEFILE += "\\*.*";
 }
 
+// A parameter with a character the program's text cannot hold would name
+// some other file, or none: the run ends before any is read.
+void CHECK_PARAMETERS() {
+  for (int i = 1; i <= arg_count(); ++i) {
+    Str255 parameter = arg_text(i);
+    if (text_lost()) {
+      TESTA = parameter;
+      ERR(kErrLostName);
+    }
+  }
+}
+
 void RUN() {
   reset_state();
+  CHECK_PARAMETERS();
   READ_OPTIONS();
   if (!OUTFILE.empty()) OPEN_OUTPUT();
   COMPLETE_TARGET();

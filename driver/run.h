@@ -5,9 +5,14 @@
 // file, target, scan, not-found test, summary, close. Never returns.
 [[noreturn]] void RUN();
 
-// Completes the target specification in NOMEFILE and sets the drive letter
-// UNITA: the current directory when none was given, "*.*" after a drive, a
-// "\" or a directory.
+// Completes the target specification in NOMEFILE and sets UNITA, the drive
+// letter or the share (\\SERVER\SHARE) that holds it: the current directory
+// when none was given, "*.*" after a drive, a "\" or a directory. A target
+// read against a current directory whose name the program's text cannot hold
+// ends the run with error 12.
 void COMPLETE_TARGET();
+
+// Error 12 for a command-line parameter the program's text cannot hold.
+void CHECK_PARAMETERS();
 
 #endif  // VESK_DRIVER_RUN_H_

@@ -23,7 +23,7 @@ Str255 CODA;
 int ERRR;
 TextFile TESTO;
 RecordFile NF;
-char UNITA;
+Str255 UNITA;
 
 void reset_state() {
   VELOCE = false;

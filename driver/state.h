@@ -31,7 +31,7 @@ extern Str255 CODA;             // rest of the parameter after TESTA
 extern int ERRR;                // position reported by the last number conversion
 extern TextFile TESTO;          // the output file
 extern RecordFile NF;           // the list file while it is read back
-extern char UNITA;              // letter of the drive the summary shows
+extern Str255 UNITA;            // the drive the summary shows: a letter or \\SERVER\SHARE
 
 // Step 1 of the run: every variable to its value at start.
 void reset_state();

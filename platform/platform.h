@@ -5,6 +5,11 @@
 // enumeration, drives and directories, files, the environment and the process.
 // Paths are DOS paths (drive letter, "\" separators) on every build; each
 // backend maps them to its own file system. Only our own types cross here.
+//
+// Our text is single-byte. Where the system's names are in another form
+// (Windows: UTF-16, our text in the ANSI code page), a name is never mapped
+// onto another one: each character our text cannot hold comes as "?", which
+// no file name holds, and text_lost() says so where the caller must know.
 
 #include <cstdint>
 
@@ -25,6 +30,11 @@ Str255 arg_text(int i);
 // The value of the first environment entry whose name matches, ignoring the
 // case of a to z; empty when there is none.
 Str255 env_lookup(const Str255& name);
+
+// Whether the text that the last arg_text, env_lookup or current_directory
+// gave lost a character our text cannot hold (shown there as "?"): such a
+// text names nothing and must not be used as a name.
+bool text_lost();
 
 // Three letters naming the platform of this build ("WIN", "LNX").
 Str255 platform_name();
@@ -99,7 +109,10 @@ struct DirEntry {
 // and ".." first except at a drive root. An entry is skipped when its attr has
 // a bit of 0x02, 0x04, 0x08 or 0x10 that mask lacks. Each call sets os_status:
 // 0 when an entry came (and true is returned), non-zero at the end or when
-// nothing matched. A new scan_first abandons the walk before it.
+// nothing matched: kErrFileNotFound, kErrPathNotFound or 18 (no more files)
+// when nothing (more) is there, another status (kErrAccessDenied ...) when
+// the directory could not be read. A new scan_first abandons the walk before it.
+// A name with a character our text cannot hold comes with "?" in its place.
 bool scan_first(const Str255& pattern, std::uint16_t mask, DirEntry& entry);
 bool scan_next(DirEntry& entry);
 
@@ -118,12 +131,18 @@ int os_status();
 
 // ----------------------------------------------------- drives, directories
 
-// Bytes of drive d (0 the current drive, 1 A:, 2 B: ...), -1 on failure.
-std::int64_t drive_capacity(int d);
-std::int64_t drive_free(int d);
+// Bytes of a drive, -1 on failure. drive is its name in the summary: a
+// letter ("C", either case) or the root of a share ("\\SERVER\SHARE");
+// any other text names nothing. The figures are the user's view: the size
+// the system gives this user (under a disk quota, the quota) and, as free
+// space, what this user can still write.
+std::int64_t drive_capacity(const Str255& drive);
+std::int64_t drive_free(const Str255& drive);
 
 // The current directory of drive d (0 the current drive); the drive's root
-// when the drive cannot be selected; only a root ends in "\".
+// when the drive cannot be selected; only a root ends in "\". A drive letter
+// comes upper-case; on Windows the current directory may also be a share's
+// (\\SERVER\SHARE\...).
 Str255 current_directory(int d);
 
 // Attributes of a path (0 on failure) and setting them; both set os_status.

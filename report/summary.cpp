@@ -7,6 +7,7 @@
 #include "driver/output.h"
 #include "driver/state.h"
 #include "platform/platform.h"
+#include "report/drive_figures.h"
 #include "report/number_format.h"
 #include "report/percent.h"
 #include "zazaz32/path.h"
@@ -28,20 +29,17 @@ void bytes_and_mb(const Str255& label, std::int64_t v) {
 
 }  // namespace
 
-void RESOCONTO(char letter) {
-  int number = static_cast<unsigned char>(letter) - 64;
-  std::int64_t size = number >= 0 ? drive_capacity(number) : -1;
+void RESOCONTO(const Str255& drive) {
+  std::int64_t size = drive_capacity(drive);
   if (size == -1) ERR(kErrBadDrive);
-  WRITELN2(Str255("Unita'         : ") + letter);
+  WRITELN2(Str255("Unita'         : ") + drive);
   bytes_and_mb("Dimensione     : ", size);
   WRITELN2("");
-  std::int64_t free = drive_free(number);
-  std::int64_t used = size - free;
-  // A drive that reports no size at all is shown as wholly free.
-  std::int64_t p = size == 0 ? 0 : PERCENTUALE(used, size);
-  bytes_and_mb("Spazio Libero  : ", free);
+  const DriveFigures figures = DRIVE_FIGURES(size, drive_free(drive));
+  std::int64_t p = figures.used_percent;
+  bytes_and_mb("Spazio Libero  : ", figures.free);
   WRITELN2(decimal(100 - p) + "%");
-  bytes_and_mb("Spazio Occupato: ", used);
+  bytes_and_mb("Spazio Occupato: ", figures.used);
   WRITELN2(decimal(p) + "%");
   if (SUB) {
     WRITELN2(Str255("Trovati ") + DIM_PUNTO(TOT_COUNT) + " files " + NAMEOF(NOMEFILE));

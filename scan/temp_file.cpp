@@ -24,6 +24,13 @@ bool fits(const Str255& directory, const Str255& name) {
   return directory.length() + separator + name.length() <= Str255::kMax;
 }
 
+// The directory text just read, or an empty one (the next source) when it
+// lost a character the program's text cannot hold: such a name names some
+// other directory, or none, and making it would leave a stray tree behind.
+Str255 usable(const Str255& directory) {
+  return text_lost() ? Str255() : directory;
+}
+
 // Enters home again and hands back code: every return after the check of the
 // name goes through here, so the caller's current directory is never lost.
 int back_home(const Str255& home, int code) {
@@ -72,9 +79,9 @@ Str255 TMPFILE(const Str255& name) {
   if (NAMEOF(name) != name || VALIDNAME(name) != 0) return Str255();
   if (name.contains('*') || name.contains('?')) return Str255();
 
-  Str255 path = TMP(env_lookup("TMP"), name);
-  if (path.empty()) path = TMP(env_lookup("TEMP"), name);
-  if (path.empty()) path = TMP(with_backslash(current_directory(0)), name);
+  Str255 path = TMP(usable(env_lookup("TMP")), name);
+  if (path.empty()) path = TMP(usable(env_lookup("TEMP")), name);
+  if (path.empty()) path = TMP(usable(with_backslash(current_directory(0))), name);
   return path;
 }
 
@@ -84,9 +91,10 @@ int NEWDIR(const Str255& path) {
 
   const Str255 home = current_directory(0);
   // Every way out enters home again. A current directory too long for a
-  // path has a cut name that names some other place: the levels made could
-  // not be left, and the run would go on in the last of them.
-  if (home.length() == Str255::kMax) return -3;
+  // path has a cut name that names some other place, and one with a
+  // character the program's text cannot hold names none: the levels made
+  // could not be left, and the run would go on in the last of them.
+  if (home.length() == Str255::kMax || text_lost()) return -3;
   bool created = false;
   bool first = true;
   Str255 rest = path;

@@ -22,13 +22,26 @@ char letter_of(int d) {
   return d >= 1 && d <= 26 ? static_cast<char>('A' + d - 1) : '\0';
 }
 
-// Bytes of drive d from its root's file system: all blocks or the free ones.
-std::int64_t drive_bytes(int d, bool free_only) {
-  char letter = letter_of(d);
+// The letter a summary's drive name gives: one letter of either case. A
+// share's root (\\SERVER\SHARE) names nothing here: Unix paths have no
+// shares.
+char letter_named(const Str255& drive) {
+  if (drive.length() != 1) return '\0';
+  char c = drive[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : '\0';
+}
+
+// Bytes of a drive from its root's file system, as Wine reports a Unix drive
+// to a Windows program: all blocks for the size, and for the free space the
+// blocks an unprivileged user can still take (f_bavail), not those held back
+// for root (f_bfree), so that both builds give the same summary of one disk.
+std::int64_t drive_bytes(const Str255& drive, bool free_only) {
+  char letter = letter_named(drive);
   std::string root(letter != '\0' ? drive_root(letter) : std::string_view());
   struct statvfs info;
   if (root.empty() || statvfs(root.c_str(), &info) != 0) return -1;
-  auto blocks = static_cast<std::int64_t>(free_only ? info.f_bfree : info.f_blocks);
+  auto blocks = static_cast<std::int64_t>(free_only ? info.f_bavail : info.f_blocks);
   return blocks * static_cast<std::int64_t>(info.f_frsize);
 }
 
@@ -43,12 +56,17 @@ bool map_for_io(const Str255& path, UnixPath& unix_path) {
 
 }  // namespace
 
-std::int64_t drive_capacity(int d) {
-  return drive_bytes(d, false);
+std::int64_t drive_capacity(const Str255& drive) {
+  return drive_bytes(drive, false);
 }
 
-std::int64_t drive_free(int d) {
-  return drive_bytes(d, true);
+std::int64_t drive_free(const Str255& drive) {
+  return drive_bytes(drive, true);
+}
+
+// Unix names are bytes and reach our text unchanged: nothing is ever lost.
+bool text_lost() {
+  return false;
 }
 
 Str255 current_directory(int d) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -95,18 +96,25 @@ TEST_F(DrivesTest, CreateDirMakesOneLevel) {
   EXPECT_EQ(io_status(), 0);
 }
 
-TEST_F(DrivesTest, SizesComeFromTheRootsFileSystem) {
-  struct statvfs root;
-  ASSERT_EQ(statvfs("/", &root), 0);
-  auto block = static_cast<std::int64_t>(root.f_frsize);
-  EXPECT_EQ(drive_capacity(kDriveZ), static_cast<std::int64_t>(root.f_blocks) * block);
-  EXPECT_EQ(drive_capacity(0), drive_capacity(kDriveZ));
-  std::int64_t free_bytes = drive_free(0);
-  EXPECT_GE(free_bytes, 0);
-  EXPECT_LE(free_bytes, drive_capacity(0));
-  EXPECT_EQ(free_bytes % block, 0);
-  const int no_drive[] = {kDriveC, 1, 27, -1};
-  for (int d : no_drive) {
+TEST_F(DrivesTest, SizesComeFromTheRootsFileSystemAsTheUserSeesIt) {
+  struct statvfs before;
+  ASSERT_EQ(statvfs("/", &before), 0);
+  std::int64_t free_bytes = drive_free("Z");
+  struct statvfs after;
+  ASSERT_EQ(statvfs("/", &after), 0);
+  auto block = static_cast<std::int64_t>(before.f_frsize);
+  EXPECT_EQ(drive_capacity("Z"), static_cast<std::int64_t>(before.f_blocks) * block);
+  EXPECT_EQ(drive_capacity("z"), drive_capacity("Z"));
+  // What an unprivileged user can still write (f_bavail), not the blocks kept
+  // for root as well (f_bfree); other processes may write in between.
+  auto bavail_low = static_cast<std::int64_t>(std::min(before.f_bavail, after.f_bavail)) * block;
+  auto bavail_high = static_cast<std::int64_t>(std::max(before.f_bavail, after.f_bavail)) * block;
+  EXPECT_GE(free_bytes, bavail_low);
+  EXPECT_LE(free_bytes, bavail_high);
+  EXPECT_LE(free_bytes, drive_capacity("Z"));
+  // An unmapped letter, a share's root (no such thing on Unix), no letter.
+  const char* const no_drive[] = {"C", "c", "\\\\SERVER\\SHARE", "", "ZZ", "@", "[", "1"};
+  for (const char* d : no_drive) {
     SCOPED_TRACE(d);
     EXPECT_EQ(drive_capacity(d), -1);
     EXPECT_EQ(drive_free(d), -1);
@@ -120,7 +128,7 @@ TEST_F(DrivesTest, AMappedDriveKeepsItsOwnCurrentDirectory) {
   set_env("VESK_DRIVE_C", (root / "c").string());
   drive_map_load();
   EXPECT_EQ(current_directory(kDriveC).str(), "C:\\");
-  EXPECT_GT(drive_capacity(kDriveC), 0);
+  EXPECT_GT(drive_capacity("C"), 0);
   enter_dir("C:\\SUB");
   ASSERT_EQ(io_status(), 0);
   EXPECT_EQ(cwd(), root / "c" / "sub");

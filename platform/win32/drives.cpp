@@ -1,7 +1,7 @@
 // Drives, directories and attributes. The current directory of a drive other
 // than the current one lives, as it does under the command prompt, in the
-// hidden environment variable "=X:", which GetFullPathNameA("X:") reads;
-// SetCurrentDirectoryA keeps no such record itself, so enter_dir writes it.
+// hidden environment variable "=X:", which GetFullPathNameW("X:") reads;
+// SetCurrentDirectoryW keeps no such record itself, so enter_dir writes it.
 
 #include <cstdint>
 
@@ -11,97 +11,93 @@
 
 namespace {
 
-using DiskFreeSpaceEx = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+bool is_drive_letter(wchar_t c) {
+  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
-// GetDiskFreeSpaceExA came with later versions of Windows 95; where kernel32
-// lacks it the cluster figures of GetDiskFreeSpaceA are all there is.
-DiskFreeSpaceEx disk_free_space_ex() {
-  static const auto function = [] {
-    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (kernel == nullptr) return DiskFreeSpaceEx{nullptr};
-    // Through a plain function pointer: FARPROC has no parameters, and a direct
-    // cast between unrelated function types draws a warning.
-    return reinterpret_cast<DiskFreeSpaceEx>(
-        reinterpret_cast<void (*)()>(GetProcAddress(kernel, "GetDiskFreeSpaceExA")));
-  }();
-  return function;
+wchar_t upper(wchar_t c) {
+  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// The root GetDiskFreeSpaceExW takes for the summary's name of a drive: "X:\"
+// for a letter, "\\SERVER\SHARE\" for a share's root; false for anything else.
+bool space_root(const Str255& drive, WideText& root) {
+  if (drive.length() == 1 && is_drive_letter(static_cast<unsigned char>(drive[0]))) {
+    return to_system(drive + Str255(":\\"), root);
+  }
+  if (drive.length() > 2 && drive[0] == '\\' && drive[1] == '\\') {
+    return to_system(drive + Str255("\\"), root);
+  }
+  return false;
 }
 
 struct DriveSpace {
-  std::int64_t total = -1;
+  std::int64_t size = -1;
   std::int64_t free = -1;
 };
 
-DriveSpace drive_space(int d) {
-  char root[] = "?:\\";
-  const char* name = nullptr;  // the current drive
-  if (d > 0) {
-    root[0] = static_cast<char>('A' + d - 1);
-    name = root;
-  }
+// The user's view of the drive: its size as the system gives it to this user
+// (under a disk quota, the quota) and, as free space, what this user can
+// still write. The volume's own free figure is not the user's under a quota,
+// and would make used space come out wrong.
+DriveSpace drive_space(const Str255& drive) {
   DriveSpace space;
-  if (const DiskFreeSpaceEx ex = disk_free_space_ex()) {
-    ULARGE_INTEGER caller_free, total, total_free;
-    if (ex(name, &caller_free, &total, &total_free)) {
-      space.total = static_cast<std::int64_t>(total.QuadPart);
-      space.free = static_cast<std::int64_t>(total_free.QuadPart);
-    }
-    return space;
-  }
-  DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
-  if (GetDiskFreeSpaceA(name, &sectors_per_cluster, &bytes_per_sector, &free_clusters, &clusters)) {
-    const auto cluster_bytes = static_cast<std::int64_t>(sectors_per_cluster) *
-                               static_cast<std::int64_t>(bytes_per_sector);
-    space.total = cluster_bytes * static_cast<std::int64_t>(clusters);
-    space.free = cluster_bytes * static_cast<std::int64_t>(free_clusters);
+  WideText root;
+  ULARGE_INTEGER caller_free, total;
+  if (space_root(drive, root) && GetDiskFreeSpaceExW(root.text, &caller_free, &total, nullptr)) {
+    space.size = static_cast<std::int64_t>(total.QuadPart);
+    space.free = static_cast<std::int64_t>(caller_free.QuadPart);
   }
   return space;
 }
 
-bool is_drive_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// The current directory as our text; an empty text when it cannot be had,
+// and text_lost() set when the code page lacks a character of its name. A
+// lower-case drive letter, which editors and "cd /d c:\..." hand down, is
+// given upper-case, as a typed target's letter is.
+Str255 directory_text(wchar_t* path, DWORD length) {
+  if (length >= 2 && path[1] == L':') path[0] = upper(path[0]);
+  return from_system(path);
 }
 
 // Where the drive of the current directory keeps its own, for later.
 void remember_current_directory() {
-  char here[MAX_PATH];
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, here);
-  if (length < 2 || length >= MAX_PATH || here[1] != ':' || !is_drive_letter(here[0])) return;
-  const char name[] = {'=', upper(here[0]), ':', '\0'};
-  SetEnvironmentVariableA(name, here);
+  wchar_t here[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, here);
+  if (length < 2 || length >= MAX_PATH || here[1] != L':' || !is_drive_letter(here[0])) return;
+  const wchar_t name[] = {L'=', upper(here[0]), L':', L'\0'};
+  SetEnvironmentVariableW(name, here);
 }
 
 }  // namespace
 
-std::int64_t drive_capacity(int d) {
-  return drive_space(d).total;
+std::int64_t drive_capacity(const Str255& drive) {
+  return drive_space(drive).size;
 }
 
-std::int64_t drive_free(int d) {
-  return drive_space(d).free;
+std::int64_t drive_free(const Str255& drive) {
+  return drive_space(drive).free;
 }
 
 Str255 current_directory(int d) {
-  char path[MAX_PATH];
+  wchar_t path[MAX_PATH];
+  set_text_lost(false);
   if (d <= 0) {
-    const DWORD length = GetCurrentDirectoryA(MAX_PATH, path);
-    return length > 0 && length < MAX_PATH ? Str255(path) : Str255();
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, path);
+    return length > 0 && length < MAX_PATH ? directory_text(path, length) : Str255();
   }
   const char letter = static_cast<char>('A' + d - 1);
   const char drive[] = {letter, ':', '\0'};
-  DWORD length = GetFullPathNameA(drive, MAX_PATH, path, nullptr);
+  const wchar_t wide_drive[] = {static_cast<wchar_t>(letter), L':', L'\0'};
+  DWORD length = GetFullPathNameW(wide_drive, MAX_PATH, path, nullptr);
   if (length == 0 || length >= MAX_PATH) return Str255(drive) + Str255("\\");
   // Wine answers "Z:" with a final backslash even below the root.
-  if (length > 3 && path[length - 1] == '\\') path[--length] = '\0';
-  return Str255(path);
+  if (length > 3 && path[length - 1] == L'\\') path[--length] = L'\0';
+  return directory_text(path, length);
 }
 
 std::uint16_t read_attributes(const Str255& path) {
-  const DWORD attributes = GetFileAttributesA(ansi(path).text);
+  const DWORD attributes = GetFileAttributesW(wide(path).text);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     os_set(last_error_status(kErrFileNotFound));
     return 0;
@@ -111,29 +107,31 @@ std::uint16_t read_attributes(const Str255& path) {
 }
 
 void write_attributes(const Str255& path, std::uint16_t attr) {
-  os_set(SetFileAttributesA(ansi(path).text, attr) ? 0 : last_error_status(kErrAccessDenied));
+  os_set(SetFileAttributesW(wide(path).text, attr) ? 0 : last_error_status(kErrAccessDenied));
 }
 
 void create_dir(const Str255& path) {
   if (io_blocked() || path.empty()) return;
-  if (!CreateDirectoryA(ansi(path).text, nullptr)) io_fail(last_error_status(kErrAccessDenied));
+  if (!CreateDirectoryW(wide(path).text, nullptr)) io_fail(last_error_status(kErrAccessDenied));
 }
 
 void enter_dir(const Str255& path) {
   if (io_blocked() || path.empty()) return;
-  AnsiText target = ansi(path);
+  const WideText target = wide(path);
+  wchar_t full[MAX_PATH];
+  const wchar_t* name = target.text;
   // "X:" alone selects drive X at its own current directory.
-  if (path.length() == 2 && path[1] == ':' && is_drive_letter(path[0])) {
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(target.text, MAX_PATH, full, nullptr);
+  if (path.length() == 2 && path[1] == ':' &&
+      is_drive_letter(static_cast<unsigned char>(path[0]))) {
+    const DWORD length = GetFullPathNameW(target.text, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) {
       io_fail(last_error_status(kErrPathNotFound));
       return;
     }
-    target = ansi(Str255(full));
+    name = full;
   }
   remember_current_directory();
-  if (!SetCurrentDirectoryA(target.text)) {
+  if (!SetCurrentDirectoryW(name)) {
     io_fail(last_error_status(kErrPathNotFound));
     return;
   }

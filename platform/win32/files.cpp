@@ -1,4 +1,4 @@
-// The file primitives under the text and record files, on CreateFileA handles.
+// The file primitives under the text and record files, on CreateFileW handles.
 //
 // Every file is opened with FILE_SHARE_DELETE: the Ctrl+C handler must be able
 // to remove the subdirectory list file while the program still holds it open
@@ -65,7 +65,7 @@ std::intptr_t raw_open(const Str255& path, RawOpen mode, int& error) {
       disposition = CREATE_ALWAYS;
       // CREATE_ALWAYS refuses an existing hidden or system file unless those
       // bits are asked for again: keep them, so that /AS overwrites it too.
-      const DWORD existing = GetFileAttributesA(ansi(path).text);
+      const DWORD existing = GetFileAttributesW(wide(path).text);
       constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
       if (existing != INVALID_FILE_ATTRIBUTES && (existing & kKept) != 0) flags = existing & kKept;
       break;
@@ -83,7 +83,7 @@ std::intptr_t raw_open(const Str255& path, RawOpen mode, int& error) {
       break;
   }
   const HANDLE file =
-      CreateFileA(ansi(path).text, access, kShareAll, nullptr, disposition, flags, nullptr);
+      CreateFileW(wide(path).text, access, kShareAll, nullptr, disposition, flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = last_error_status(kErrFileNotFound);
     return -1;
@@ -142,5 +142,5 @@ bool raw_close(std::intptr_t handle, int& error) {
 }
 
 void remove_file(const Str255& path) {
-  DeleteFileA(ansi(path).text);
+  DeleteFileW(wide(path).text);
 }
