@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -97,20 +97,17 @@ TEST_F(DrivesTest, CreateDirMakesOneLevel) {
 }
 
 TEST_F(DrivesTest, SizesComeFromTheRootsFileSystemAsTheUserSeesIt) {
-  struct statvfs before;
-  ASSERT_EQ(statvfs("/", &before), 0);
+  struct statvfs root;
+  ASSERT_EQ(statvfs("/", &root), 0);
   std::int64_t free_bytes = drive_free("Z");
-  struct statvfs after;
-  ASSERT_EQ(statvfs("/", &after), 0);
-  auto block = static_cast<std::int64_t>(before.f_frsize);
-  EXPECT_EQ(drive_capacity("Z"), static_cast<std::int64_t>(before.f_blocks) * block);
+  auto block = static_cast<std::int64_t>(root.f_frsize);
+  EXPECT_EQ(drive_capacity("Z"), static_cast<std::int64_t>(root.f_blocks) * block);
   EXPECT_EQ(drive_capacity("z"), drive_capacity("Z"));
   // What an unprivileged user can still write (f_bavail), not the blocks kept
-  // for root as well (f_bfree); other processes may write in between.
-  auto bavail_low = static_cast<std::int64_t>(std::min(before.f_bavail, after.f_bavail)) * block;
-  auto bavail_high = static_cast<std::int64_t>(std::max(before.f_bavail, after.f_bavail)) * block;
-  EXPECT_GE(free_bytes, bavail_low);
-  EXPECT_LE(free_bytes, bavail_high);
+  // for root as well (f_bfree, 5% of a disk by default). Other processes may
+  // write in between, far less than that.
+  constexpr std::int64_t kSlack = 256 << 20;
+  EXPECT_LE(std::llabs(free_bytes - static_cast<std::int64_t>(root.f_bavail) * block), kSlack);
   EXPECT_LE(free_bytes, drive_capacity("Z"));
   // An unmapped letter, a share's root (no such thing on Unix), no letter.
   const char* const no_drive[] = {"C", "c", "\\\\SERVER\\SHARE", "", "ZZ", "@", "[", "1"};
