@@ -47,10 +47,60 @@ def skip_reason(vesk_exe):
 
 
 class WineResult:
-    def __init__(self, series, vesk_totals, dir_totals):
+    def __init__(self, series, vesk_totals, dir_totals, listing_calls=None):
         self.series = series  # vesk.exe /S /V against dir /s /a-d
         self.vesk_totals = vesk_totals
         self.dir_totals = dir_totals
+        self.listing_calls = listing_calls  # FindFirstFileExW basic against FindFirstFileW
+
+
+FIND_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_find.cpp")
+MINGW = "x86_64-w64-mingw32-g++"
+
+
+def build_lister(work):
+    """wine_find.exe, the two listing calls of vesk.exe alone; None without
+    the MinGW compiler."""
+    if not shutil.which(MINGW):
+        return None
+    exe = os.path.join(work, "wine_find.exe")
+    subprocess.run([MINGW, "-O2", "-municode", "-static", "-o", exe, FIND_SOURCE], check=True)
+    return exe
+
+
+def compare_listing_calls(terminal, prefix, lister, top, reference, pairs, work):
+    """FindFirstFileExW with FindExInfoBasic and FIND_FIRST_EX_LARGE_FETCH,
+    which vesk.exe uses, against FindFirstFileW with the standard information,
+    its fallback before Windows 7: each walks the whole tree, and both must
+    find what find finds."""
+    def command(kind):
+        out = os.path.join(work, kind.upper() + ".TXT")
+        label = "FindFirstFileExW basic" if kind == "basic" else "FindFirstFileW"
+        return Command(label, ["wine", lister, kind, dos_path(top), dos_path(out)]), out
+
+    basic, basic_out = command("basic")
+    standard, standard_out = command("standard")
+
+    def checked(out):
+        def check(_):
+            with open(out) as f:
+                files, size = (int(x) for x in f.read().split())
+            if (files, size) != (reference.all_files.files, reference.all_files.bytes):
+                raise WrongRun("wine_find.exe counts %d files, %d bytes; find %s"
+                               % (files, size, reference.all_files))
+        return check
+
+    return time_pairs(terminal, basic, standard, pairs, check_a=checked(basic_out),
+                      check_b=checked(standard_out), env=prefix.env, stdout_is_terminal=True)
+
+
+def listing_calls_lines(series):
+    """The listing calls' comparison, for the log."""
+    return ["listing calls under Wine, the whole tree walked by each (CPU: the wine process's own):",
+            "  %s: median %.3f s, CPU %.3f s" % (series.a, series.median("a"), series.median("a", "cpu")),
+            "  %s: median %.3f s, CPU %.3f s" % (series.b, series.median("b"), series.median("b", "cpu")),
+            "  %s ÷ %s: %.2f, CPU %.2f (medians of the pairs' ratios)"
+            % (series.a, series.b, series.ratio(), series.ratio("cpu"))]
 
 
 def compare(terminal, vesk_exe, top, reference, pairs, scratch, log=print):
@@ -87,7 +137,15 @@ def compare(terminal, vesk_exe, top, reference, pairs, scratch, log=print):
 
         series = time_pairs(terminal, vesk, dir_s, pairs, check_b=check_listing, env=prefix.env,
                             stdout_is_terminal=True)
-        return WineResult(series, vesk_totals, dir_totals)
+        listing_calls = None
+        lister = build_lister(work)
+        if lister:
+            listing_calls = compare_listing_calls(terminal, prefix, lister, top, reference, pairs, work)
+            for line in listing_calls_lines(listing_calls):
+                log(line)
+        else:
+            log("listing calls not compared: no %s" % MINGW)
+        return WineResult(series, vesk_totals, dir_totals, listing_calls)
     finally:
         if prefix:
             prefix.close()
