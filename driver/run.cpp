@@ -12,19 +12,6 @@
 
 namespace {
 
-// The name the summary gives the drive that holds path: its letter, or for
-// a share (\\SERVER\SHARE\...) the server and the share, upper-cased as
-// a typed target is.
-Str255 drive_name(const Str255& path) {
-  if (!path.starts_with("\\\\")) return path.empty() ? Str255() : Str255(path.first());
-  int pieces = 0;
-  int end = 3;
-  for (; end <= path.length(); ++end) {
-    if (path.at(end) == '\\' && ++pieces == 2) break;
-  }
-  return UPSTR(path.copy(1, end - 1));
-}
-
 // Whether path starts from a root of its own ("X:\" or "\\SERVER"), so
 // that no current directory plays a part in it.
 bool rooted(const Str255& path) {
@@ -46,6 +33,16 @@ Str255 working_directory(int d) {
 
 }  // namespace
 
+Str255 DRIVE_NAME(const Str255& path) {
+  if (!path.starts_with("\\\\")) return path.empty() ? Str255() : Str255(path.first());
+  int pieces = 0;
+  int end = 3;
+  for (; end <= path.length(); ++end) {
+    if (path.at(end) == '\\' && ++pieces == 2) break;
+  }
+  return UPSTR(path.copy(1, end - 1));
+}
+
 void COMPLETE_TARGET() {
   bool has_drive = NOMEFILE.length() >= 2 && NOMEFILE[1] == ':';
   Str255 here;
@@ -60,9 +57,9 @@ void COMPLETE_TARGET() {
     has_drive = NOMEFILE.length() >= 2 && NOMEFILE[1] == ':';
   }
   if (has_drive || NOMEFILE.starts_with("\\\\")) {
-    UNITA = drive_name(NOMEFILE);
+    UNITA = DRIVE_NAME(NOMEFILE);
   } else {
-    UNITA = drive_name(here);
+    UNITA = DRIVE_NAME(here);
   }
   if (NOMEFILE.last() == ':' || NOMEFILE.last() == '\\') NOMEFILE += "*.*";
   if (ISDIR(NOMEFILE)) NOMEFILE += "\\*.*";

@@ -1,6 +1,8 @@
 #ifndef VESK_DRIVER_RUN_H_
 #define VESK_DRIVER_RUN_H_
 
+#include "zazaz32/str255.h"
+
 // One invocation, from the initial state to the exit code: options, output
 // file, target, scan, not-found test, summary, close. Never returns.
 [[noreturn]] void RUN();
@@ -11,6 +13,11 @@
 // read against a current directory whose name the program's text cannot hold
 // ends the run with error 12.
 void COMPLETE_TARGET();
+
+// The name the summary gives the drive that holds path: its first character
+// (the drive letter), or for a share (\\SERVER\SHARE\...) the server and
+// the share, upper-cased as a typed target is.
+Str255 DRIVE_NAME(const Str255& path);
 
 // Error 12 for a command-line parameter the program's text cannot hold.
 void CHECK_PARAMETERS();

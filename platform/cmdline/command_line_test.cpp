@@ -66,6 +66,16 @@ TEST(CutCommandLine, FollowsTheQuoteAndSeparatorRules) {
   }
 }
 
+TEST(CutCommandLine, NulIsAnOrdinaryCharacter) {
+  // The Windows program marks each character the code page lacks with a NUL
+  // before cutting: the mark must stay in its piece, quoted or not.
+  using namespace std::string_literals;
+  const auto pieces = cut_command_line("VESK \0o\0\\*.* \"a \0\" \0"s);
+  std::vector<std::string> got;
+  for (const Str255& piece : pieces) got.push_back(piece.str());
+  EXPECT_EQ(got, (std::vector<std::string>{"VESK", "\0o\0\\*.*"s, "a \0"s, "\0"s}));
+}
+
 TEST(CutCommandLine, CutsEachPieceTo255Characters) {
   const std::string long_piece(300, 'x');
   // The pair after the 255th character is still dropped, not kept half.
