@@ -23,9 +23,10 @@ int wmain(int argc, wchar_t** argv) {
     pending.pop_back();
     const std::wstring pattern = dir + L"\\*.*";
     WIN32_FIND_DATAW found;
-    HANDLE find = basic ? FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)
-                        : FindFirstFileW(pattern.c_str(), &found);
+    HANDLE find = basic
+                      ? FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)
+                      : FindFirstFileW(pattern.c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) continue;
     do {
       const std::wstring name = found.cFileName;
