@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/scratch_dir_fixture.h"
 #include "zazaz32/path.h"
-#include "zazaz32/scratch_dir_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "zazaz32/scratch_dir_fixture.h"
+#include "tests/support/scratch_dir_fixture.h"
 
 namespace {
 

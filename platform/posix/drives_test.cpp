@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
-#include "zazaz32/scratch_dir_fixture.h"
+#include "tests/support/scratch_dir_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
+#include "tests/support/scratch_dir_fixture.h"
 #include "zazaz32/path.h"
-#include "zazaz32/scratch_dir_fixture.h"
 
 namespace {
 

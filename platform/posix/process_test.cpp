@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "zazaz32/scratch_dir_fixture.h"
+#include "tests/support/scratch_dir_fixture.h"
 
 namespace {
 

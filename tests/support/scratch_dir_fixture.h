@@ -1,16 +1,16 @@
-#ifndef VESK_ZAZAZ32_SCRATCH_DIR_FIXTURE_H_
-#define VESK_ZAZAZ32_SCRATCH_DIR_FIXTURE_H_
+#ifndef VESK_TESTS_SUPPORT_SCRATCH_DIR_FIXTURE_H_
+#define VESK_TESTS_SUPPORT_SCRATCH_DIR_FIXTURE_H_
 
 // Test fixture for code that touches the file system, the current directory
 // or the environment. Each test runs inside a fresh directory of its own,
 // made under the system's temporary directory and removed afterwards; the
 // working directory and every environment variable changed through set_env
-// or unset_env are put back when the test ends.
+// or unset_env are put back when the test ends. The same on every build.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "tests/support/environment.h"
 #include "zazaz32/str255.h"
 
 class ScratchDirTest : public ::testing::Test {
@@ -40,9 +41,9 @@ class ScratchDirTest : public ::testing::Test {
     std::filesystem::current_path(saved_cwd_);
     for (const auto& [name, value] : saved_env_) {
       if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
+        set_environment(name, *value);
       } else {
-        unsetenv(name.c_str());
+        unset_environment(name);
       }
     }
     std::error_code ignored;
@@ -74,17 +75,17 @@ class ScratchDirTest : public ::testing::Test {
 
   void set_env(const std::string& name, const std::string& value) {
     remember_env(name);
-    setenv(name.c_str(), value.c_str(), 1);
+    set_environment(name, value);
   }
   void unset_env(const std::string& name) {
     remember_env(name);
-    unsetenv(name.c_str());
+    unset_environment(name);
   }
 
  private:
   void remember_env(const std::string& name) {
     if (saved_env_.count(name) != 0) return;
-    const char* value = getenv(name.c_str());
+    const char* value = std::getenv(name.c_str());
     saved_env_[name] = value ? std::optional<std::string>(value) : std::nullopt;
   }
 
@@ -94,4 +95,4 @@ class ScratchDirTest : public ::testing::Test {
   std::map<std::string, std::optional<std::string>> saved_env_;
 };
 
-#endif  // VESK_ZAZAZ32_SCRATCH_DIR_FIXTURE_H_
+#endif  // VESK_TESTS_SUPPORT_SCRATCH_DIR_FIXTURE_H_
