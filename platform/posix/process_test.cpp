@@ -114,7 +114,7 @@ TEST_F(ProcessTest, EveryParameterIsThereEachCutTo255) {
         for (int i = 1; i <= 300; ++i) arguments.push_back("P" + std::to_string(i));
         arguments[7] = std::string(300, 'x');
         start(arguments);
-        finish(arg_count() == 300, "arg_count");
+        if (arg_count() != 300) finish(false, "arg_count " + std::to_string(arg_count()));
         finish(arg_text(0).str() == "vesk" && arg_text(1).str() == "P1" &&
                    arg_text(300).str() == "P300" && arg_text(7).str() == std::string(255, 'x') &&
                    arg_text(301).empty() && arg_text(-1).empty(),
