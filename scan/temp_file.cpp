@@ -91,10 +91,11 @@ int NEWDIR(const Str255& path) {
 
   const Str255 home = current_directory(0);
   // Every way out enters home again. A current directory too long for a
-  // path has a cut name that names some other place, and one with a
-  // character the program's text cannot hold names none: the levels made
-  // could not be left, and the run would go on in the last of them.
-  if (home.length() == Str255::kMax || text_lost()) return -3;
+  // path has a cut name that names some other place, one with a character
+  // the program's text cannot hold names none, and one may have no name at
+  // all: the levels made could not be left, and the run would go on in the
+  // last of them.
+  if (home.length() == Str255::kMax || home.empty() || text_lost()) return -3;
   bool created = false;
   bool first = true;
   Str255 rest = path;

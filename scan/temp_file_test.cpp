@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "tests/support/scratch_dir_fixture.h"
@@ -101,16 +102,24 @@ TEST_F(TempFileTest, NewdirRefusesInvalidPathsWithoutTouchingAnything) {
 
 TEST_F(TempFileTest, NewdirMakesNothingWhereItCouldNotComeBack) {
   // The current directory's name does not fit in 255 characters, so the
-  // name the program has for it is cut: no level is made, and the process
-  // stays where it was.
+  // program has no whole name for it (the Linux build cuts it, the Windows
+  // build, past MAX_PATH, has none): no level is made, and the process stays
+  // where it was. Windows itself refuses such a current directory unless
+  // long paths are enabled; Wine allows it, which is how this is shown there.
   std::string deep;
   for (int i = 0; i < 6; ++i) deep += std::string(50, 'd') + "\\";
   make_dir(deep);
-  std::filesystem::current_path(native(deep));
-  ASSERT_EQ(current_directory(0).length(), Str255::kMax);
-  const std::filesystem::path before = std::filesystem::current_path();
-  EXPECT_NE(NEWDIR(dos("NEW\\LEVEL")), 0);
-  EXPECT_EQ(std::filesystem::current_path(), before);
+  std::error_code refused;
+  std::filesystem::current_path(native(deep), refused);
+  if (refused) GTEST_SKIP() << "this system keeps the current directory shorter";
+  const Str255 name = current_directory(0);
+  ASSERT_TRUE(name.length() == Str255::kMax || name.empty()) << name.str();
+  // Without its drive, so that the levels are entered from the drive's root
+  // rather than through the drive's current directory.
+  EXPECT_NE(NEWDIR(dos("NEW\\LEVEL").copy(3, Str255::kMax)), 0);
+  // Still there: NEW\LEVEL would have a whole name. (The C++ library of the
+  // Windows build cannot name or compare a current directory this deep.)
+  EXPECT_EQ(current_directory(0).str(), name.str());
   EXPECT_FALSE(exists("NEW"));
 }
 
