@@ -30,8 +30,11 @@ void reset_state() {
   TUTTI = false;
   PAUSE = 255;
   ACCODA = 'C';
-  // Computed on every run, before any parameter is read: the error path
-  // needs it even when the run ends on an option.
+  // Computed on every run, before any parameter is read, /S or not: finding
+  // the place creates the directory that TMP or TEMP names when it is
+  // missing, every level of it, and a run that ends on /? or on a bad option
+  // still leaves it made. (The error path does not need the name: it removes
+  // only a list file this run created.)
   TMPFILES = TMPFILE("VESK____.TMP");
   TMPFILES_OURS = false;
   TOT_COUNT = 0;
