@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs VESK or its test suite.
 #   ./dev.sh run [vesk parameters...]   the Linux program, on the current directory by default
-#   ./dev.sh test                       every test of both builds (the Windows one under Wine),
-#                                       again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                                       and each fuzz target for a few seconds
+#   ./dev.sh test                       the format check, every test of both builds (the Windows
+#                                       one under Wine), every test again under AddressSanitizer
+#                                       and UndefinedBehaviorSanitizer, and each fuzz target for a
+#                                       few seconds
 #   ./dev.sh bench [bench/run.py options] VESK against du, find and Wine's dir (bench/run.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 NATIVE_PACKAGES=(cmake make g++ libgtest-dev python3 python3-pyte attr)
-CHECK_PACKAGES=(clang libclang-rt-dev valgrind)
+CHECK_PACKAGES=(clang libclang-rt-dev valgrind clang-format)
 BENCH_PACKAGES=(time strace)
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 libwine fonts-wine tmux)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 libwine fonts-wine tmux)
 
 install_missing() {
   local missing=()
@@ -35,6 +36,11 @@ build_windows() {
   cmake --build --preset windows
 }
 
+# Every tracked C++ file as clang-format (.clang-format) writes it.
+check_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
 case "${1:-}" in
   run)
     shift
@@ -44,6 +50,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${NATIVE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    check_format
     build_native
     ctest --preset native
     # The same tests with memory and undefined-behaviour checks on.
@@ -54,7 +61,8 @@ case "${1:-}" in
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz
     fuzz/run_short.sh build/fuzz
-    # The Windows program, cross-built, and the same end-to-end suite under Wine.
+    # The Windows program, cross-built, its unit tests and the same end-to-end
+    # suite under Wine.
     build_windows
     ctest --preset windows
     ;;

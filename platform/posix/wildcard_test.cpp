@@ -38,7 +38,7 @@ TEST(WildcardMatch, FollowsTheRulesOfADirectorySearch) {
       {"O*.?XT", "other.text", false},
       {"*A*B*", "xxAyyBzz", true},
       {"*A*B*", "xxByyAzz", false},
-      {"*AB", "AAB", true},  // the star must give back what it took
+      {"*AB", "AAB", true},    // the star must give back what it took
       {"*.*.*", "a.b", true},  // its last ".*" stands for nothing
       {"*.*.*X", "a.b", false},
       {"README.*", "readme", true},  // a final ".*" takes no extension too
