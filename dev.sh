@@ -2,15 +2,16 @@
 # Installs what the build needs, builds, and runs VESK or its test suite.
 #   ./dev.sh run [vesk parameters...]   the Linux program, on the current directory by default
 #   ./dev.sh test                       the format check, every test of both builds (the Windows
-#                                       one under Wine), every test again under AddressSanitizer
-#                                       and UndefinedBehaviorSanitizer, and each fuzz target for a
-#                                       few seconds
+#                                       one under Wine), the Debian package installed and run,
+#                                       every test again under AddressSanitizer and
+#                                       UndefinedBehaviorSanitizer, and each fuzz target for a few
+#                                       seconds
 #   ./dev.sh bench [bench/run.py options] VESK against du, find and Wine's dir (bench/run.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 NATIVE_PACKAGES=(cmake make g++ libgtest-dev python3 python3-pyte attr)
-CHECK_PACKAGES=(clang libclang-rt-dev valgrind clang-format)
+CHECK_PACKAGES=(clang libclang-rt-dev valgrind clang-format dpkg-dev bsdutils)
 BENCH_PACKAGES=(time strace)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 libwine fonts-wine tmux)
 
@@ -41,6 +42,33 @@ check_format() {
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
+# The Debian package of the Linux build: unpacked into a scratch root, it
+# holds the program and its manual page, and the program it installed runs
+# (in a terminal of its own: it needs one) and shows its help screen.
+check_package() {
+  (cd build/native && cpack -G DEB >/dev/null)
+  local deb root out status=0
+  deb=$(ls build/native/vesk_*.deb)
+  root=$(mktemp -d)
+  dpkg-deb -x "$deb" "$root"
+  local man=no
+  [[ -f $root/usr/share/man/man1/vesk.1 ]] && man=yes
+  out=$(setsid script -qec "$root/usr/bin/vesk /?" /dev/null </dev/null) || status=$?
+  rm -rf "$root"
+  # The first line of the help screen, after the cursor-position request the
+  # program sends at start.
+  out=$(printf '%s' "$out" | tr -d '\r' | sed 's/\x1b\[6n//' | head -n 1)
+  if [[ $man != yes ]]; then
+    echo "the package holds no manual page" >&2
+    return 1
+  fi
+  if [[ $status -ne 1 || $out != "VESK : visualizza informazioni riassuntive sui files indicati e la loro unita'" ]]; then
+    echo "the installed program does not run as it should: status $status, first line: $out" >&2
+    return 1
+  fi
+  echo "Package $(basename "$deb"): installs vesk and its manual page, and runs"
+}
+
 case "${1:-}" in
   run)
     shift
@@ -53,6 +81,7 @@ case "${1:-}" in
     check_format
     build_native
     ctest --preset native
+    check_package
     # The same tests with memory and undefined-behaviour checks on.
     cmake --preset sanitize >/dev/null
     cmake --build --preset sanitize
