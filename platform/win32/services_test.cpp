@@ -132,7 +132,9 @@ TEST_F(ServicesTest, TheDirectoryWalkGivesOnlyDirectories) {
 
 TEST_F(ServicesTest, SizesAreTheRealLengthsPastFourGigabytes) {
   constexpr std::int64_t kFiveGiB = std::int64_t{5} << 30;
-  make_file("big.bin", static_cast<std::uintmax_t>(kFiveGiB));  // not written: no disk taken
+  // Never written: sparse under Wine on ext4; on NTFS it takes the space for
+  // the test's length.
+  make_file("big.bin", static_cast<std::uintmax_t>(kFiveGiB));
   EXPECT_EQ(scan(dos("BIG.BIN"), kAllFiles), (std::vector<Seen>{{"big.bin", kFiveGiB, 0x20}}));
 }
 
