@@ -236,18 +236,20 @@ TEST_F(ServicesTest, CreateDirMakesOneLevel) {
 }
 
 TEST_F(ServicesTest, DrivesGiveTheirSizesAndAMissingOneFails) {
-  std::int64_t capacity = drive_capacity(0);
+  const Str255 own(std::string(1, dos_root().at(1)));
+  std::int64_t capacity = drive_capacity(own);
   EXPECT_GT(capacity, 0);
-  EXPECT_EQ(drive_capacity(own_drive()), capacity);
-  std::int64_t free_bytes = drive_free(0);
+  EXPECT_EQ(drive_capacity(Str255(std::string(1, static_cast<char>(own.at(1) - 'A' + 'a')))),
+            capacity);  // either case names the drive
+  std::int64_t free_bytes = drive_free(own);
   EXPECT_GE(free_bytes, 0);
   EXPECT_LE(free_bytes, capacity);
   int missing = missing_drive();
   ASSERT_NE(missing, 0) << "every drive letter is in use";
   Str255 letter(std::string(1, static_cast<char>('A' + missing - 1)));
   SCOPED_TRACE(letter.str());
-  EXPECT_EQ(drive_capacity(missing), -1);
-  EXPECT_EQ(drive_free(missing), -1);
+  EXPECT_EQ(drive_capacity(letter), -1);
+  EXPECT_EQ(drive_free(letter), -1);
   EXPECT_EQ(current_directory(missing).str(), letter.str() + ":\\");  // its root
   enter_dir(letter + Str255(":"));
   EXPECT_NE(io_status(), 0);
