@@ -1,49 +1,79 @@
-// The directory-search matching of the Linux layer: wildcard_match against a
-// plain dynamic-programming matcher, and the order of entries (name_before)
-// as a strict total order. The input holds up to three NUL-separated texts of
-// at most 255 bytes: the pattern, the name, and a third name for the order.
+// The directory-search matching: wildcard_match against a reference built
+// another way (the pattern rewritten after its final dots are cut off, then a
+// table over every pair of expression and name suffixes), and the order of
+// entries (name_before) as a strict total order. The input holds up to three
+// NUL-separated texts of at most 255 bytes: the pattern, the name, and a
+// third name for the order.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/dos/name_match.h"
 #include "platform/posix/wildcard.h"
 
 namespace {
 
 constexpr std::size_t kLongestName = 255;
 
-// matches[i][j]: the first i characters of the pattern match the first j of
-// the name. "*" takes any run, "?" one character, the rest itself ignoring
-// the case of a to z.
-bool table_match(std::string_view pattern, std::string_view name) {
-  const std::size_t m = pattern.size();
-  const std::size_t n = name.size();
-  std::vector<std::vector<bool>> matches(m + 1, std::vector<bool>(n + 1, false));
-  matches[0][0] = true;
-  for (std::size_t i = 1; i <= m; ++i) {
-    const char p = pattern[i - 1];
-    matches[i][0] = p == '*' && matches[i - 1][0];
-    for (std::size_t j = 1; j <= n; ++j) {
-      if (p == '*') {
-        matches[i][j] = matches[i - 1][j] || matches[i][j - 1];
-      } else if (p == '?' || fold_case(p) == fold_case(name[j - 1])) {
-        matches[i][j] = matches[i - 1][j - 1];
-      }
-    }
+// The Win32 rewriting, cutting the final dots first and remembering them: a
+// "*" they followed becomes DOS_STAR.
+std::string reference_expression(std::string_view pattern) {
+  std::string_view core = pattern;
+  while (!core.empty() && core.back() == '.') core.remove_suffix(1);
+  if (core.empty()) return std::string(pattern);
+  if (core == "*.*") return "*";
+  std::string e(core);
+  for (std::size_t i = 0; i < core.size(); ++i) {
+    const char next = i + 1 < core.size() ? core[i + 1] : '\0';
+    if (core[i] == '?') e[i] = '>';
+    if (core[i] == '*' && next == '.') e[i] = '<';
+    if (core[i] == '.' && (next == '?' || next == '*')) e[i] = '"';
   }
-  return matches[m][n];
+  if (core.size() < pattern.size() && e.back() == '*') e.back() = '<';
+  return e;
 }
 
-// "*.*" is every name, with a dot or without; a final ".*" may also stand for
-// nothing at the end of the name.
+// matches[i][j]: the expression from i on matches the name from j on.
 bool reference_match(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") return true;
-  if (table_match(pattern, name)) return true;
-  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-         table_match(pattern.substr(0, pattern.size() - 2), name);
+  if (pattern.empty() || name.empty()) return false;
+  const std::string e = reference_expression(pattern);
+  const std::size_t m = e.size();
+  const std::size_t n = name.size();
+  const std::size_t last_dot = name.rfind('.');
+  std::vector<std::vector<bool>> matches(m + 1, std::vector<bool>(n + 1, false));
+  matches[m][n] = true;
+  for (std::size_t i = m; i-- > 0;) {
+    for (std::size_t j = n + 1; j-- > 0;) {
+      const bool more = j < n;
+      const char c = more ? name[j] : '\0';
+      bool ok = false;
+      switch (e[i]) {
+        case '*':
+          ok = matches[i + 1][j] || (more && matches[i][j + 1]);
+          break;
+        case '<':  // stops anywhere; goes on over any character but the last dot
+          ok = matches[i + 1][j] || (more && j != last_dot && matches[i][j + 1]) ||
+               (more && j == last_dot && matches[i + 1][j + 1]);
+          break;
+        case '>':
+          ok = (more && c != '.' && matches[i + 1][j + 1]) ||
+               ((!more || c == '.') && matches[i + 1][j]);
+          break;
+        case '"':
+          ok = (more && c == '.' && matches[i + 1][j + 1]) || (!more && matches[i + 1][j]);
+          break;
+        default:
+          ok = more && fold_case(e[i]) == fold_case(c) && matches[i + 1][j + 1];
+          break;
+      }
+      matches[i][j] = ok;
+    }
+  }
+  return matches[0][0];
 }
 
 void check_order(std::string_view a, std::string_view b, std::string_view c) {
@@ -64,10 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   texts.resize(3);
   const std::string_view pattern = texts[0];
   const std::string_view name = texts[1];
-  check(wildcard_match(pattern, name) == reference_match(pattern, name),
-        "the match agrees with the reference matcher", pattern, name);
-  if (!has_wildcards(pattern)) {
-    check(wildcard_match(pattern, name) == equal_ignoring_case(pattern, name),
+  const bool matched = wildcard_match(pattern, name);
+  check(matched == reference_match(pattern, name), "the match agrees with the reference matcher",
+        pattern, name);
+  if (!has_wildcards(pattern) && !name.empty() &&
+      pattern.find_first_not_of('.') != std::string_view::npos) {
+    std::string_view plain = pattern;
+    while (plain.back() == '.') plain.remove_suffix(1);
+    check(matched == equal_ignoring_case(plain, name),
           "without wildcards a pattern matches its own name only", pattern, name);
   }
   check_order(pattern, name, texts[2]);

@@ -43,14 +43,14 @@ bool dos_piece_valid(std::string_view piece, bool wildcards) {
     auto code = static_cast<unsigned char>(c);
     if (code < 32) return false;
     switch (c) {
-      case '<':
-      case '>':
       case ':':
-      case '"':
       case '|':
         return false;
       case '*':
       case '?':
+      case '<':  // the DOS wildcards of a directory search
+      case '>':
+      case '"':
         if (!wildcards) return false;
         break;
       default:

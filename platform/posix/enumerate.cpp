@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/name_match.h"
 #include "platform/io_state.h"
 #include "platform/platform.h"
 #include "platform/posix/attributes.h"
@@ -279,8 +280,9 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   std::size_t cut = last_piece_start(text);
   std::string_view piece = text.substr(cut);
   // Dots at the end of a name are not part of it on DOS ("A.TXT." names
-  // A.TXT); "." and ".." themselves stay.
-  if (piece.find_first_not_of('.') != std::string_view::npos) {
+  // A.TXT); "." and ".." themselves stay. In a pattern they still count
+  // ("*." asks for the names without an extension): the matcher drops them.
+  if (!has_wildcards(piece) && piece.find_first_not_of('.') != std::string_view::npos) {
     while (piece.ends_with('.')) piece.remove_suffix(1);
   }
   UnixPath directory;

@@ -8,65 +8,6 @@
 
 namespace {
 
-struct MatchCase {
-  const char* pattern;
-  const char* name;
-  bool matches;
-};
-
-TEST(WildcardMatch, FollowsTheRulesOfADirectorySearch) {
-  const MatchCase cases[] = {
-      {"*", "README", true},
-      {"*", "notes.txt", true},
-      {"*", ".profile", true},
-      {"*.*", "README", true},  // no dot, still every name
-      {"*.*", "a.b.c", true},
-      {"*.*", ".", true},
-      {"*.TXT", "notes.txt", true},  // case never counts
-      {"*.txt", "NOTES.TXT", true},
-      {"*.TXT", "notes.txt.bak", false},
-      {"*.TXT", "txt", false},
-      {"*.TXT", "archive.tar.txt", true},  // "*" takes dots too
-      {"?", "a", true},
-      {"?", "", false},
-      {"?", "ab", false},  // exactly one character
-      {"A?.TXT", "A.TXT", false},
-      {"A?.TXT", "ab.txt", true},
-      {"??", ".", false},
-      {"??", "..", true},
-      {"O*.?XT", "ONE.TXT", true},
-      {"O*.?XT", "other.text", false},
-      {"*A*B*", "xxAyyBzz", true},
-      {"*A*B*", "xxByyAzz", false},
-      {"*AB", "AAB", true},    // the star must give back what it took
-      {"*.*.*", "a.b", true},  // its last ".*" stands for nothing
-      {"*.*.*X", "a.b", false},
-      {"README.*", "readme", true},  // a final ".*" takes no extension too
-      {"README.*", "README.md", true},
-      {"README.*", "READMEX", false},
-      {"*X.*", "a.bx", true},
-      {"A.*", "ab.c", false},
-      {"NOTES.TXT", "notes.txt", true},
-      {"NOTES.TXT", "notes.tx", false},
-      {"**", "", true},
-      {"", "", true},
-      {"", "a", false},
-      {"\xe8*", "\xe8t\xe0", true},  // bytes past 127 are themselves
-      {"\xc8*", "\xe8t\xe0", false},
-  };
-  for (const MatchCase& c : cases) {
-    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches)
-        << "pattern \"" << c.pattern << "\" name \"" << c.name << "\"";
-  }
-}
-
-TEST(WildcardMatch, HasWildcardsSeesStarAndQuestionMarkOnly) {
-  EXPECT_TRUE(has_wildcards("*.TXT"));
-  EXPECT_TRUE(has_wildcards("A?"));
-  EXPECT_FALSE(has_wildcards("NOTES.TXT"));
-  EXPECT_FALSE(has_wildcards("[a]"));
-}
-
 TEST(NameOrder, DotsFirstThenUpperCasedBytes) {
   std::vector<std::string> names = {"b.txt",  "_x",    "A.TXT", "..",   "a", "Zeta",
                                     "~tilde", "!bang", ".",     "\xe0", "B", "b"};

@@ -1,0 +1,119 @@
+#include "platform/dos/name_match.h"
+
+#include <bitset>
+#include <cstddef>
+
+namespace {
+
+constexpr std::size_t kLongest = 255;
+constexpr char kDosStar = '<';
+constexpr char kDosQm = '>';
+constexpr char kDosDot = '"';
+
+// The expression a pattern becomes on its way to the file system.
+struct Expression {
+  char text[kLongest];
+  std::size_t length = 0;
+};
+
+Expression rewrite(std::string_view pattern) {
+  Expression e;
+  std::string_view core = pattern;
+  while (core.ends_with('.')) core.remove_suffix(1);
+  if (core.empty()) {
+    // "." and ".." name themselves.
+    pattern.copy(e.text, pattern.size());
+    e.length = pattern.size();
+    return e;
+  }
+  if (core == "*.*") {
+    e.text[0] = '*';
+    e.length = 1;
+    return e;
+  }
+  // The dots at the end still turn a "*" before them into DOS_STAR; then
+  // they go.
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (c == '?') {
+      e.text[i] = kDosQm;
+    } else if (c == '*' && next == '.') {
+      e.text[i] = kDosStar;
+    } else if (c == '.' && (next == '?' || next == '*')) {
+      e.text[i] = kDosDot;
+    } else {
+      e.text[i] = c;
+    }
+  }
+  e.length = pattern.size();
+  while (e.text[e.length - 1] == '.') --e.length;
+  return e;
+}
+
+// The set of expression positions (0 to length) a prefix of the name can
+// have reached. Every wildcard moves forward or stays, so one pass in
+// increasing order takes each step that consumes no character.
+using States = std::bitset<kLongest + 1>;
+
+// The steps that take nothing of the name, before the character c (or at
+// the end of the name).
+void close_over_empty(const Expression& e, States& states, char c, bool at_end) {
+  for (std::size_t i = 0; i < e.length; ++i) {
+    if (!states[i]) continue;
+    const char x = e.text[i];
+    if (x == '*' || x == kDosStar || (x == kDosQm && (at_end || c == '.')) ||
+        (x == kDosDot && at_end)) {
+      states[i + 1] = true;
+    }
+  }
+}
+
+bool match(const Expression& e, std::string_view name) {
+  const std::size_t last_dot = name.rfind('.');
+  States states;
+  states[0] = true;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const char c = name[k];
+    close_over_empty(e, states, c, false);
+    States next;
+    for (std::size_t i = 0; i < e.length; ++i) {
+      if (!states[i]) continue;
+      const char x = e.text[i];
+      if (x == '*') {
+        next[i] = true;
+      } else if (x == kDosStar) {
+        // The last dot may end the run, never sit inside it.
+        next[k == last_dot ? i + 1 : i] = true;
+      } else if (x == kDosQm) {
+        if (c != '.') next[i + 1] = true;
+      } else if (x == kDosDot) {
+        if (c == '.') next[i + 1] = true;
+      } else if (fold_case(x) == fold_case(c)) {
+        next[i + 1] = true;
+      }
+    }
+    if (next.none()) return false;
+    states = next;
+  }
+  close_over_empty(e, states, '\0', true);
+  return states[e.length];
+}
+
+}  // namespace
+
+char fold_case(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool has_wildcards(std::string_view piece) {
+  return piece.find_first_of("*?<>\"") != std::string_view::npos;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (pattern.empty() || name.empty()) return false;
+  if (pattern.size() > kLongest || name.size() > kLongest) return false;
+  const Expression e = rewrite(pattern);
+  if (e.length == 1 && e.text[0] == '*') return true;
+  return match(e, name);
+}
