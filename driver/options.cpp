@@ -86,7 +86,34 @@ void act_on_token() {
   }
 }
 
+// Position of the first space of the run that ends the piece of s starting
+// at its first character: a run followed by "/", "+" or the end of s. The
+// length of s plus 1 when there is none.
+int piece_end(const Str255& s) {
+  int i = 1;
+  while (i <= s.length()) {
+    if (s.at(i) != ' ') {
+      ++i;
+      continue;
+    }
+    int run = i;
+    while (i <= s.length() && s.at(i) == ' ') ++i;
+    if (i > s.length() || s.at(i) == '/' || s.at(i) == '+') return run;
+  }
+  return s.length() + 1;
+}
+
 }  // namespace
+
+void NEXT_TOKEN(const Str255& text, Str255& head, Str255& tail) {
+  int first = 1;
+  while (first <= text.length() && text.at(first) == ' ') ++first;
+  const Str255 s = text.copy(first, Str255::kMax);
+  const int end = piece_end(s);
+  Str255 rest;
+  TESTA_CODA(s.copy(1, end - 1), "/", head, rest);
+  tail = rest + s.copy(end, Str255::kMax);
+}
 
 // The text must convert whole, read back as itself, and not be negative.
 bool size_limit_value(const Str255& digits, std::int32_t& value) {
@@ -102,8 +129,8 @@ void READ_OPTIONS() {
   for (I = 1; I <= n; ++I) {
     TESTA = UPSTR(arg_text(I));
     while (!TESTA.empty()) {
-      TESTA_CODA(TESTA, "/ ", TESTA, CODA);
-      act_on_token();
+      NEXT_TOKEN(TESTA, TESTA, CODA);
+      if (!TESTA.empty()) act_on_token();  // spaces alone make no token
       TESTA = CODA;
     }
   }

@@ -1,9 +1,8 @@
 // The option reader's cutting of parameters into tokens, and the number rule
 // of /MAX and /MIN. The input is a command line as the program receives it:
 // parameters separated by NUL bytes. Each is cut to 255 characters and
-// upper-cased, then walked with TESTA_CODA at "/" and space as the option
-// loop walks it; the path walk of the name checks (separator "\") gets the
-// same parameter.
+// upper-cased, then walked with NEXT_TOKEN as the option loop walks it; the
+// path walk of the name checks (TESTA_CODA at "\") gets the same parameter.
 
 #include <charconv>
 #include <cstddef>
@@ -45,10 +44,11 @@ void check_number_rule(const Str255& token) {
   check(value == expected, "an accepted number keeps its value", token.view());
 }
 
-// Walks source token by token. Every head must be a step forward, and head
-// and tail together must be the text they came from: so the walk ends, and
-// every character of the parameter goes through the option table once.
-void walk(const Str255& source, const Str255& separators, bool options) {
+// Walks source token by token with TESTA_CODA. Every head must be a step
+// forward, and head and tail together must be the text they came from: so
+// the walk ends, and every character of the path goes through once.
+void walk_path(const Str255& source) {
+  const Str255 separators("\\");
   Str255 rest = source;
   while (!rest.empty()) {
     Str255 head;
@@ -57,14 +57,41 @@ void walk(const Str255& source, const Str255& separators, bool options) {
     check(!head.empty(), "every token has a character", rest.view());
     check(head + tail == rest, "head and tail together give the source", rest.view(),
           (head + Str255("|") + tail).view());
-    const std::string_view after_first = head.view().substr(1);
-    check(after_first.find_first_of(separators.view()) == std::string_view::npos,
+    check(head.view().substr(1).find('\\') == std::string_view::npos,
           "a separator only starts a token", rest.view(), head.view());
-    check(tail.empty() || separators.contains(tail.first()), "the tail starts at a separator",
-          rest.view(), tail.view());
-    if (options && (head.copy(1, 4) == "/MAX" || head.copy(1, 4) == "/MIN")) {
-      check_number_rule(head);
-    }
+    check(tail.empty() || tail.first() == '\\', "the tail starts at a separator", rest.view(),
+          tail.view());
+    rest = tail;
+  }
+}
+
+// Walks a parameter as the option loop does. Only the spaces before a token
+// are dropped; head and tail together give the rest of the text, so the walk
+// ends and every other character goes through the option table once.
+void walk_options(const Str255& source) {
+  Str255 rest = source;
+  while (!rest.empty()) {
+    Str255 head;
+    Str255 tail;
+    NEXT_TOKEN(rest, head, tail);
+    const std::string_view text = rest.view();
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::string_view trimmed = first == std::string_view::npos ? "" : text.substr(first);
+    check(head + tail == Str255(trimmed), "head and tail give the text without its first spaces",
+          text, (head + Str255("|") + tail).view());
+    check(head.empty() == trimmed.empty(), "only spaces give no token", text, head.view());
+    if (head.empty()) break;
+    const std::string_view h = head.view();
+    check(h.front() != ' ' && h.back() != ' ', "no token begins or ends with a space", text, h);
+    check(h.find('/', 1) == std::string_view::npos, "a slash only starts a token", text, h);
+    check(h.find(" +") == std::string_view::npos, "spaces before a plus end a token", text, h);
+    const std::size_t next = tail.view().find_first_not_of(' ');
+    check(tail.empty() || tail.first() == '/' ||
+              (tail.first() == ' ' &&
+               (next == std::string_view::npos || tail.at(static_cast<int>(next) + 1) == '/' ||
+                tail.at(static_cast<int>(next) + 1) == '+')),
+          "a token ends at a slash or at spaces before an option", text, tail.view());
+    if (head.copy(1, 4) == "/MAX" || head.copy(1, 4) == "/MIN") check_number_rule(head);
     rest = tail;
   }
 }
@@ -74,8 +101,8 @@ void walk(const Str255& source, const Str255& separators, bool options) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (std::string_view parameter : split_at_nul(as_text(data, size))) {
     const Str255 testa = UPSTR(Str255(parameter));
-    walk(testa, "/ ", true);
-    walk(testa, "\\", false);
+    walk_options(testa);
+    walk_path(testa);
   }
   return 0;
 }
