@@ -44,6 +44,9 @@ Str255 DRIVE_NAME(const Str255& path) {
 }
 
 void COMPLETE_TARGET() {
+  // Only the target as typed has its %NAME% references expanded on the
+  // blocks; the working directory is a name read from the disk.
+  const bool typed = !NOMEFILE.empty();
   bool has_drive = NOMEFILE.length() >= 2 && NOMEFILE[1] == ':';
   Str255 here;
   if (!rooted(NOMEFILE)) {
@@ -63,6 +66,7 @@ void COMPLETE_TARGET() {
   }
   if (NOMEFILE.last() == ':' || NOMEFILE.last() == '\\') NOMEFILE += "*.*";
   if (ISDIR(NOMEFILE)) NOMEFILE += "\\*.*";
+  PERCORSO = typed ? PATHOF(FEXPAND2(NOMEFILE)) : PATHOF(NOMEFILE);
 }
 
 // A parameter with a character the program's text cannot hold would name
@@ -86,7 +90,7 @@ void RUN() {
   if (SUB) {
     SCAN_TREE();
   } else {
-    FINDFILES(NOMEFILE);
+    FINDFILES(NOMEFILE, PERCORSO);
   }
   if (TOT_COUNT == 0) ERR(kErrNotFound);
   RESOCONTO(UNITA);

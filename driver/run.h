@@ -11,7 +11,9 @@
 // letter or the share (\\SERVER\SHARE) that holds it: the current directory
 // when none was given, "*.*" after a drive, a "\" or a directory. A target
 // read against a current directory whose name the program's text cannot hold
-// ends the run with error 12.
+// ends the run with error 12. Sets PERCORSO, the directory the blocks name:
+// the target as typed with its %NAME% references expanded, made a full path,
+// or the working directory as it is.
 void COMPLETE_TARGET();
 
 // The name the summary gives the drive that holds path: its first character

@@ -15,6 +15,7 @@ std::int32_t MIN_;
 std::int32_t MAX_;
 bool MAX_GIVEN;
 Str255 NOMEFILE;
+Str255 PERCORSO;
 Str255 PATH;
 Str255 OUTFILE;
 int I;
@@ -44,6 +45,7 @@ void reset_state() {
   MAX_ = 2147483647;
   MAX_GIVEN = false;
   NOMEFILE = Str255();
+  PERCORSO = Str255();
   PATH = Str255();
   OUTFILE = Str255();
 }

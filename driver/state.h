@@ -23,6 +23,7 @@ extern std::int32_t MIN_;       // smallest size counted
 extern std::int32_t MAX_;       // largest size counted, when MAX_GIVEN
 extern bool MAX_GIVEN;          // /MAX was given: without it there is no upper bound
 extern Str255 NOMEFILE;         // the target specification
+extern Str255 PERCORSO;         // the target's directory as the blocks name it
 extern Str255 PATH;             // directory just read back from the list file
 extern Str255 OUTFILE;          // output file name; empty = the console
 extern int I;                   // number of the parameter being read

@@ -45,7 +45,7 @@ void paging_step() {
 
 }  // namespace
 
-void FINDFILES(const Str255& spec) {
+void FINDFILES(const Str255& spec, const Str255& shown) {
   std::int64_t count = 0;
   std::int64_t bytes = 0;  // 64-bit: a directory may hold more than 2 GiB
   DirEntry e;
@@ -58,7 +58,7 @@ void FINDFILES(const Str255& spec) {
   TOT_COUNT += count;
   TOT_SIZE += bytes;
   if (VELOCE) return;
-  WRITELN2(Str255("Percorso  : ") + PATHOF(FEXPAND2(spec)));
+  WRITELN2(Str255("Percorso  : ") + shown);
   WRITELN2(Str255("Nomi files: ") + NAMEOF(spec));
   size_line(bytes);
   WRITELN2(Str255("Quantita' : ") + DIM_PUNTO(count));

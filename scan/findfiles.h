@@ -6,8 +6,9 @@
 // Counts the files of one directory that match spec (a directory path and a
 // name pattern) and pass the hidden/system and size filters, adds them to the
 // run totals, and prints the directory's block (unless /V), with the paging
-// prompt every fifth block under /P. A directory with no counted file prints
-// nothing.
-void FINDFILES(const Str255& spec);
+// prompt every fifth block under /P. The block's first line names the
+// directory as shown gives it, the second the name pattern of spec. A directory with no counted
+// file prints nothing.
+void FINDFILES(const Str255& spec, const Str255& shown);
 
 #endif  // VESK_SCAN_FINDFILES_H_

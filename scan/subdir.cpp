@@ -152,10 +152,13 @@ void SCAN_TREE() {
   if (r == kWalkFileError) ERR(kErrListFile);
   if (r == kWalkEscape) ERR(kErrUserBreak);
   if (OUTFILE.empty()) con_put_line("fatto.\r\n");
-  FINDFILES(PATH + NOMEFILE);
+  FINDFILES(PATH + NOMEFILE, PERCORSO);
   write_attributes(TMPFILES, kAttrArchive);
   records_open(NF, TMPFILES, kRecordSize);
   if (io_status() != 0) ERR(kErrListFile);
+  // Every record begins with the start path as typed; the names after it,
+  // read from the disk, are shown as they are, never expanded.
+  const int typed = parent_path(PATHOF(NOMEFILE)).length();
   NOMEFILE = NAMEOF(NOMEFILE);
   unsigned char record[kRecordSize];
   while (!records_at_end(NF)) {
@@ -164,7 +167,7 @@ void SCAN_TREE() {
     if (escape_pressed()) ERR(kErrUserBreak);
     PATH = record_path(record);
     if (PATH.last() != ':') PATH += '\\';
-    FINDFILES(PATH + NOMEFILE);
+    FINDFILES(PATH + NOMEFILE, PERCORSO + PATH.copy(typed + 1, Str255::kMax));
   }
   discard_list_file();
 }
