@@ -57,6 +57,9 @@ void ERR(int code) {
       con_put("Nome con caratteri non rappresentabili: ");
       con_put_line(TESTA);
       break;
+    case kErrPathTooLong:
+      con_put_line("Percorso della directory corrente troppo lungo");
+      break;
     default:
       break;
   }

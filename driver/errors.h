@@ -15,6 +15,7 @@ enum ErrorCode : int {
   kErrNotFound = 8,       // "File non trovato"
   kErrOutputExists = 9,   // "Il file di output esiste gia'"
   kErrReservedName = 10,  // "Nome di file riservato " + the output name
+  kErrPathTooLong = 11,   // the working directory with the target passes 255 characters
   kErrLostName = 12,      // a name the program's text cannot hold + the name, "?" for each
 };
 

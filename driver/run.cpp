@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include <string>
+
 #include "driver/errors.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
@@ -31,6 +33,22 @@ Str255 working_directory(int d) {
   return directory;
 }
 
+// Sub-steps 3 and 4 of the target's completion on a target that is not
+// empty, without the cut at 255 characters.
+std::string completed(const Str255& target) {
+  std::string t = target.str();
+  if (t.ends_with(':') || t.ends_with('\\')) t += "*.*";
+  if (ISDIR(Str255(t))) t += "\\*.*";
+  return t;
+}
+
+// Whether target leans on a current directory: empty, or relative with or
+// without a drive letter.
+bool leans_on_current_directory(const Str255& target) {
+  const int start = target.at(2) == ':' ? 3 : 1;
+  return target.at(start) != '\\' && target.at(start) != '/';
+}
+
 }  // namespace
 
 Str255 DRIVE_NAME(const Str255& path) {
@@ -41,6 +59,17 @@ Str255 DRIVE_NAME(const Str255& path) {
     if (path.at(end) == '\\' && ++pieces == 2) break;
   }
   return UPSTR(path.copy(1, end - 1));
+}
+
+bool TARGET_FITS() {
+  if (NOMEFILE.empty()) {
+    const Str255 here = current_directory(0);
+    return here.length() + (here.last() == '\\' ? 0 : 1) + 3 <= Str255::kMax;
+  }
+  if (!leans_on_current_directory(NOMEFILE)) return true;
+  const std::string target = completed(NOMEFILE);
+  return target.size() <= static_cast<std::size_t>(Str255::kMax) &&
+         expanded_length(Str255(target)) <= static_cast<std::size_t>(Str255::kMax);
 }
 
 void COMPLETE_TARGET() {
@@ -85,6 +114,8 @@ void RUN() {
   reset_state();
   CHECK_PARAMETERS();
   READ_OPTIONS();
+  // Before anything is created or scanned: a cut path names another place.
+  if (!TARGET_FITS()) ERR(kErrPathTooLong);
   if (!OUTFILE.empty()) OPEN_OUTPUT();
   COMPLETE_TARGET();
   if (SUB) {

@@ -7,6 +7,12 @@
 // file, target, scan, not-found test, summary, close. Never returns.
 [[noreturn]] void RUN();
 
+// Whether the target, once completed, names a path of at most 255
+// characters as far as it leans on a current directory: a target taken from
+// the working directory, or a relative one, with or without a drive letter.
+// A target that names its own root is not looked at.
+bool TARGET_FITS();
+
 // Completes the target specification in NOMEFILE and sets UNITA, the drive
 // letter or the share (\\SERVER\SHARE) that holds it: the current directory
 // when none was given, "*.*" after a drive, a "\" or a directory. A target

@@ -118,11 +118,12 @@ std::string drive_base(char letter) {
   return current_directory(letter - 'A' + 1).str();
 }
 
-}  // namespace
-
-Str255 path_expand(const Str255& path) {
+// path_expand's text before the cut at 255 characters. base_cut is set when
+// the current directory it starts from is 255 characters long, and so may
+// itself have been cut.
+std::string expand_whole(const Str255& path, bool& base_cut) {
   std::string p = path_backslashes(path).str();
-  if (p == "\\\\") return Str255(p);
+  if (p == "\\\\") return p;
 
   // Everything is first made absolute, then resolved piece by piece below
   // its root, so that ".." can never climb out of the root.
@@ -133,21 +134,38 @@ Str255 path_expand(const Str255& path) {
     if (after.starts_with('\\')) {
       absolute = std::string(1, letter) + ":" + after;
     } else {
-      absolute = with_backslash(drive_base(letter)) + after;
+      std::string base = drive_base(letter);
+      base_cut = base.size() >= static_cast<std::size_t>(Str255::kMax);
+      absolute = with_backslash(base) + after;
     }
   } else if (p.starts_with("\\\\")) {
     absolute = p;
   } else if (p.starts_with('\\')) {
     absolute = root_of(current_directory(0).view()) + p.substr(1);
   } else {
-    absolute = with_backslash(current_directory(0).str()) + p;
+    Str255 base = current_directory(0);
+    base_cut = base.length() >= Str255::kMax;
+    absolute = with_backslash(base.str()) + p;
   }
 
   std::string_view whole(absolute);
   std::string root = root_of(whole);
   std::string full = resolve_pieces(root, whole.substr(root_length(whole)));
   if (full.size() > root.size() && (p.empty() || p.ends_with('\\'))) full += '\\';
-  return Str255(full);
+  return full;
+}
+
+}  // namespace
+
+Str255 path_expand(const Str255& path) {
+  bool base_cut = false;
+  return Str255(expand_whole(path, base_cut));
+}
+
+std::size_t expanded_length(const Str255& path) {
+  bool base_cut = false;
+  const std::string full = expand_whole(path, base_cut);
+  return base_cut ? static_cast<std::size_t>(Str255::kMax) + 1 : full.size();
 }
 
 Str255 ESPANSIONE(const Str255& text, bool full) {

@@ -6,6 +6,7 @@
 // a directory or a file. Paths use "\"; the splitting and expanding functions
 // take "/" for "\" as well. None keeps state, prints or reports an error.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "zazaz32/str255.h"
@@ -32,6 +33,11 @@ Str255 NAMEOF(const Str255& path);
 // The drive letter is upper-cased, nothing else. The result ends with "\"
 // only when it is a root, when path is empty or when path ends with "\".
 Str255 path_expand(const Str255& path);
+
+// The length of path_expand(path) before its cut at 255 characters; more
+// than 255 also when the current directory path leans on is 255 characters
+// long, since that text may itself be cut.
+std::size_t expanded_length(const Str255& path);
 
 // text with its %NAME% references replaced by the values of the environment
 // variables (names matched ignoring case), rescanning after each one; with

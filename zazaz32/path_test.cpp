@@ -175,6 +175,15 @@ TEST_F(ExpandTest, ResultsAreCutTo255Characters) {
   EXPECT_EQ(full.str(), (work_ + "\\" + std::string(250, 'F')).substr(0, 255));
 }
 
+TEST_F(ExpandTest, ExpandedLengthCountsPastTheCut) {
+  const std::string long_name(250, 'F');
+  EXPECT_EQ(expanded_length(long_name), work_.size() + 1 + 250);
+  EXPECT_EQ(expanded_length("*.TXT"), work_.size() + 6);
+  // ".." pieces are taken back before the length is counted.
+  EXPECT_EQ(expanded_length(long_name + "\\..\\X"), work_.size() + 2);
+  EXPECT_EQ(expanded_length(drive_ + "\\DATA"), drive_.size() + 5);
+}
+
 // A small tree: a directory with a file in it, files of 5 and 0 bytes and a
 // hidden one, all in the scratch directory, which is also the current one.
 class PathQueryTest : public ScratchDirTest {
