@@ -133,11 +133,11 @@ class ContentTest(LimitCase):
 
     @unittest.skipIf(WINDOWS, "a Windows command line cannot carry both quotes in one parameter")
     def test_every_byte_in_an_option(self):
-        # Bytes 1 to 255 in order: the bytes before the space and the piece
-        # from the space are plain tokens, and the rest from "/" on is one
-        # unknown option, shown as typed, upper-cased; DEL and the C1 bytes
-        # 0x80-0x9F, which would act on a terminal, as code page 437 shows
-        # them.
+        # Bytes 1 to 255 in order: the bytes before "/" are one plain token
+        # (the space among them is followed by "!", so it belongs to the
+        # name), and the rest from "/" on is one unknown option, shown as
+        # typed, upper-cased; DEL and the C1 bytes 0x80-0x9F, which would act
+        # on a terminal, as code page 437 shows them.
         parameter = bytes(range(1, 256))
         result = run([parameter], cwd=self.root)
         self.assertEqual(result.status, 1)
