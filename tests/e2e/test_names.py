@@ -145,28 +145,49 @@ class ExpansionTest(NamesCase):
             "Percorso  : " + self.dos("%VESK_SECRET%") + "\\\n"), result.text)
 
 
-@unittest.skipIf(WINDOWS, "a Windows working directory is shorter than MAX_PATH (260)")
 class DeepWorkingDirectoryTest(NamesCase):
-    def test_a_working_directory_too_long_for_a_path(self):
-        # The working directory's DOS path passes 255 characters; cut at
-        # 255, it would name the sibling file beside it.
-        parent = self.dir("P" * 100 + "/" + "Q" * 60)
-        sibling_name = "X" * (255 - len(dos(parent)) - 1)
-        self.file(os.path.join(parent, sibling_name), 7)
-        deep = self.file(os.path.join(parent, "X" * 100, "SUB", "F.TXT"), 1)
-        cwd = os.path.dirname(os.path.dirname(deep))
+    def working_directory(self, length):
+        """A directory whose DOS path has length characters, with a file."""
+        path = self.path("W" * (length - len(self.dos()) - 1))
+        self.file(os.path.join(path, "F.TXT"), 1)
+        self.assertEqual(len(dos(path)), length)
+        return path
+
+    def test_the_working_directory_with_the_pattern_must_fit(self):
+        # 251 characters and "\*.*" make 255: the run goes ahead. One more,
+        # and the target would be cut; both fit in a Windows working
+        # directory (MAX_PATH, 260).
+        result = run([], cwd=self.working_directory(251), env=self.env)
+        self.assertEqual(result.status, 0, result.text)
+        self.assertIn("Quantita' : 1", result.text)
+        cwd = self.working_directory(252)
         out = self.dos("OUT", "R.TXT")
-        for args, env in ([[], self.env], [["*.TXT"], self.env], [["SUB\\*.*"], self.env],
-                          [["/S"], {"TMP": None, "TEMP": None}], [["+" + out], self.env],
-                          [["Z:"], self.env]):
+        for args, env in ([[], self.env], [["F.TXT"], self.env], [["/S"], {"TMP": None, "TEMP": None}],
+                          [["+" + out], self.env], [["Z:"], self.env]):
             with self.subTest(args=args):
                 result = run(args, cwd=cwd, env=env)
                 self.assertEqual((result.status, result.text), (1, TOO_DEEP))
         self.assertEqual(os.listdir(self.path("OUT")), [])
         self.assertEqual(os.listdir(self.path("TEMPDIR")), [])
-        self.assertEqual(sorted(os.listdir(cwd)), ["SUB"])
+        self.assertEqual(os.listdir(cwd), ["F.TXT"])
         # A target that names its own root does not lean on the working
         # directory.
+        result = run([self.dos()], cwd=cwd, env=self.env)
+        self.assertEqual(result.status, 1, result.text)
+        self.assertEqual(result.text, "File non trovato")
+
+    @unittest.skipIf(WINDOWS, "a Windows working directory is shorter than MAX_PATH (260)")
+    def test_a_working_directory_longer_than_a_path(self):
+        # The working directory's DOS path passes 255 characters; cut at
+        # 255, it would name the sibling file beside it.
+        parent = self.dir("P" * 100 + "/" + "Q" * 60)
+        self.file(os.path.join(parent, "X" * (255 - len(dos(parent)) - 1)), 7)
+        cwd = os.path.dirname(self.file(os.path.join(parent, "X" * 100, "F.TXT"), 1))
+        for args in ([], ["*.TXT"], ["SUB\\*.*"], ["/S"]):
+            with self.subTest(args=args):
+                result = run(args, cwd=cwd, env=self.env)
+                self.assertEqual((result.status, result.text), (1, TOO_DEEP))
+        self.assertEqual(os.listdir(self.path("TEMPDIR")), [])
         result = run([dos(parent)], cwd=cwd, env=self.env)
         self.assertEqual(result.status, 0, result.text)
         self.assertIn("Dimensione: 7 bytes", result.text)
