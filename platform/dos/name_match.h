@@ -13,11 +13,11 @@ bool has_wildcards(std::string_view piece);
 
 // Whether name matches the pattern of a directory search, ignoring the case
 // of a to z. The pattern is first rewritten as the Win32 layer does it:
-// "*.*" becomes "*"; every "?" becomes DOS_QM (">"); a "*" followed by "."
-// becomes DOS_STAR ("<"); a "." followed by "?" or "*" becomes DOS_DOT
-// ("\""); then the dots at its end are dropped ("*." is "<", "A.TXT." is
-// "A.TXT"). A pattern of dots only stays as it is. The rewritten expression
-// then matches as the file system's does:
+// "*.*" (with any dots after it) becomes "*"; every "?" becomes DOS_QM
+// (">"); a "*" followed by "." becomes DOS_STAR ("<"); a "." followed by "?"
+// or "*" becomes DOS_DOT ("\""); then the dots at its end are dropped ("*."
+// is "<", "A.TXT." is "A.TXT"). A pattern of dots only stays as it is. The
+// rewritten expression then matches as the file system's does:
 //   "*"  any run of characters, none included;
 //   "<"  any run of characters, none included, that holds the name's last
 //        dot only as its own last character;
@@ -26,9 +26,9 @@ bool has_wildcards(std::string_view piece);
 //   "\"" a dot, or nothing at the end of the name;
 //   any other character itself.
 // So "*." finds the names without an extension (and those that end in their
-// last dot, "." and ".." among them), "??." the names of one or
-// two characters without one, "A?" both A and AB, "*.*.*" every name.
-// Patterns or names longer than 255 characters match nothing.
+// last dot, "." and ".." among them), "??." the names of one or two
+// characters without one, "A?" both A and AB, "*.*.*" every name. An empty
+// pattern or name, or one longer than 255 characters, matches nothing.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 #endif  // VESK_PLATFORM_DOS_NAME_MATCH_H_
