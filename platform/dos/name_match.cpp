@@ -51,13 +51,9 @@ Expression rewrite(std::string_view pattern) {
   return e;
 }
 
-// The set of expression positions (0 to length) a prefix of the name can
-// have reached. Every wildcard moves forward or stays, so one pass in
-// increasing order takes each step that consumes no character.
-using States = std::bitset<kLongest + 1>;
-
 // The steps that take nothing of the name, before the character c (or at
 // the end of the name).
+template <typename States>
 void close_over_empty(const Expression& e, States& states, char c, bool at_end) {
   for (std::size_t i = 0; i < e.length; ++i) {
     if (!states[i]) continue;
@@ -69,7 +65,13 @@ void close_over_empty(const Expression& e, States& states, char c, bool at_end) 
   }
 }
 
+// The states are the set of expression positions (0 to length) a prefix of
+// the name can have reached, N at least length + 1: one machine word for
+// the expressions of every day. Every wildcard moves forward or stays, so
+// one pass in increasing order takes each step that consumes no character.
+template <std::size_t N>
 bool match(const Expression& e, std::string_view name) {
+  using States = std::bitset<N>;
   const std::size_t last_dot = name.rfind('.');
   States states;
   states[0] = true;
@@ -100,6 +102,15 @@ bool match(const Expression& e, std::string_view name) {
   return states[e.length];
 }
 
+bool ends_with_ignoring_case(std::string_view name, std::string_view tail) {
+  if (name.size() < tail.size()) return false;
+  name.remove_prefix(name.size() - tail.size());
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (fold_case(name[i]) != fold_case(tail[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 char fold_case(char c) {
@@ -115,5 +126,13 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   if (pattern.size() > kLongest || name.size() > kLongest) return false;
   const Expression e = rewrite(pattern);
   if (e.length == 1 && e.text[0] == '*') return true;
-  return match(e, name);
+  // The commonest patterns ("*.TXT" is "<.TXT") ask only for the end of the
+  // name: a star, then no wildcard. After DOS_STAR the rest must hold a dot,
+  // which then takes the name's last dot, so the star never holds it.
+  const std::string_view rest(e.text + 1, e.length - 1);
+  if ((e.text[0] == '*' || e.text[0] == kDosStar) && !rest.empty() && !has_wildcards(rest) &&
+      (e.text[0] == '*' || rest.find('.') != std::string_view::npos)) {
+    return ends_with_ignoring_case(name, rest);
+  }
+  return e.length < 64 ? match<64>(e, name) : match<kLongest + 1>(e, name);
 }
