@@ -126,7 +126,32 @@ bool scan_next(DirEntry& entry);
 bool scan_dirs_first(const Str255& pattern, DirEntry& entry);
 bool scan_dirs_next(DirEntry& entry);
 
-// Status of the last enumeration or attribute call; 0 is success.
+// The start directory of a walk of a tree (a DOS path, as the walk's list
+// names it: every listed directory is this text followed by names from the
+// listings). Until scan_tree_end, a scan whose directory is the start or lies
+// below it never enters a link below the start: a piece of the path after the
+// start that is a link when it is opened fails the scan with os_status
+// kErrLinkInPath, one that is no longer there or no longer a directory with
+// kErrPathNotFound. The start itself may be reached through links, as the
+// user gave it. Where the system can, each directory is opened relative to
+// the start or to its parent instead of being looked up from the root again.
+void scan_tree_start(const Str255& start);
+void scan_tree_end();
+
+// What the caller of the next scan_first will count, for that walk alone:
+// only files whose size lies in [min_size, max_size], and, when
+// hidden_system_matter is false, hidden and system files as any other. An
+// entry's hidden and system bits are then looked up only where they can
+// change the count: with hidden_system_matter false, or for a file outside
+// the window, the bits that only a separate lookup would tell (the stored DOS
+// attributes of a Unix file) may read 0. Every entry is still delivered, and
+// every other bit, and the name and the size, as promised above. Without
+// this call, every bit is looked up.
+void scan_count_window(bool hidden_system_matter, std::int64_t min_size, std::int64_t max_size);
+
+// Status of the last enumeration or attribute call; 0 is success. A walk
+// that met an entry or a directory it could not read ends with the status
+// of that failure rather than the end-of-walk status.
 int os_status();
 
 // ----------------------------------------------------- drives, directories
@@ -175,6 +200,7 @@ constexpr int kErrFileExists = 80;
 constexpr int kErrDiskFull = 112;
 constexpr int kErrInvalidName = 123;
 constexpr int kErrNotReady = 21;
+constexpr int kErrLinkInPath = 681;  // ERROR_STOPPED_ON_SYMLINK
 
 // ------------------------------------------------------------ text files
 

@@ -6,6 +6,7 @@
 #include "driver/state.h"
 #include "platform/platform.h"
 #include "report/number_format.h"
+#include "scan/read_notice.h"
 #include "zazaz32/path.h"
 
 namespace {
@@ -49,10 +50,21 @@ void FINDFILES(const Str255& spec, const Str255& shown) {
   std::int64_t count = 0;
   std::int64_t bytes = 0;  // 64-bit: a directory may hold more than 2 GiB
   DirEntry e;
+  // Hidden and system bits matter only without /H, and only for files the
+  // size window lets through; the enumeration need not look them up else.
+  scan_count_window(!TUTTI, MIN_, MAX_GIVEN ? MAX_ : INT64_MAX);
   for (bool more = scan_first(spec, kAllFiles, e); more; more = scan_next(e)) {
     if (!counted(e)) continue;
     bytes += e.size;
     ++count;
+  }
+  // A directory that could not be read (wholly) is named on the console,
+  // never in the report; a directory of the walk's list (PATH is set) that
+  // is gone or became a link is named too. What was read still counts.
+  if (const char* notice = READ_NOTICE(os_status(), !PATH.empty())) {
+    if (con_column() != 1) con_put_line("");
+    con_put(notice);
+    con_put_line(PATHOF(FEXPAND2(spec)));
   }
   if (count == 0) return;
   TOT_COUNT += count;

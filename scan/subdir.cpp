@@ -148,6 +148,9 @@ int SUBDIR(const Str255& start_path) {
 
 void SCAN_TREE() {
   if (OUTFILE.empty()) con_put("Creazione del file temporaneo in corso ... ");
+  // The walk and the tally below the start never enter a link: only the
+  // start itself is reached as the user named it.
+  scan_tree_start(parent_path(PATHOF(NOMEFILE)));
   int r = SUBDIR(PATHOF(NOMEFILE));
   if (r == kWalkFileError) ERR(kErrListFile);
   if (r == kWalkEscape) ERR(kErrUserBreak);
@@ -173,6 +176,7 @@ void SCAN_TREE() {
 }
 
 void discard_list_file() {
+  scan_tree_end();
   if (LISTA.handle != -1) records_close(LISTA);
   if (NF.handle != -1) records_close(NF);
   io_status();

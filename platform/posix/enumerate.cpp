@@ -8,7 +8,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "platform/posix/attributes.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
+#include "platform/posix/enumerate.h"
 #include "platform/posix/error_code.h"
 #include "platform/posix/wildcard.h"
 
@@ -41,9 +44,21 @@ struct Walk {
   std::uint16_t mask = 0;
   bool dirs_only = false;           // a walk of scan_dirs_first
   bool xattrs_unsupported = false;  // the file system said so once
+  int failure = 0;                  // errno of an entry that could not be looked up
 };
 
 Walk walk;
+
+// What the tally counts (scan_count_window): the next walk's, and this one's.
+struct CountWindow {
+  bool given = false;
+  bool hidden_system_matter = true;
+  std::int64_t min_size = 0;
+  std::int64_t max_size = 0;
+};
+
+CountWindow next_window;
+CountWindow window;
 
 void end_walk() {
   if (walk.directory_fd >= 0) close(walk.directory_fd);
@@ -52,6 +67,7 @@ void end_walk() {
   walk.order.clear();
   walk.next = 0;
   walk.xattrs_unsupported = false;
+  walk.failure = 0;
 }
 
 void add_name(unsigned char type, std::string_view name) {
@@ -165,6 +181,26 @@ bool describe_directory(std::uint32_t offset, DirEntry& entry) {
   return true;
 }
 
+// An entry that could not be looked up is left out; one that vanished since
+// the listing is simply gone, any other failure is kept for the walk's end
+// status, so that the caller learns the directory was not wholly read.
+bool lookup_failed() {
+  if (errno != ENOENT && walk.failure == 0) walk.failure = errno;
+  return false;
+}
+
+// Whether the stored DOS attributes (one extended attribute read) can change
+// what the caller of scan_count_window counts: not when it counts hidden and
+// system files anyway, not for a file outside its size window, not for a name
+// that is hidden already, and not for a directory, which it never counts.
+bool stored_bits_matter(const struct stat& info, std::string_view name) {
+  if (!window.given) return true;
+  if (!window.hidden_system_matter || S_ISDIR(info.st_mode)) return false;
+  if (name.size() > 1 && name[0] == '.') return false;
+  auto size = static_cast<std::int64_t>(info.st_size);
+  return size >= window.min_size && size <= window.max_size;
+}
+
 // Fills entry from the name at offset; false when it vanished meanwhile.
 bool describe(std::uint32_t offset, DirEntry& entry) {
   if (walk.dirs_only) return describe_directory(offset, entry);
@@ -177,17 +213,18 @@ bool describe(std::uint32_t offset, DirEntry& entry) {
   struct stat info;
   bool link = type == DT_LNK;
   if (!link) {
-    if (fstatat(walk.directory_fd, c_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (fstatat(walk.directory_fd, c_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return lookup_failed();
     link = S_ISLNK(info.st_mode);  // only when the listing could not tell
   }
   // A link is described by its target; a dangling one by itself.
   if (link && fstatat(walk.directory_fd, c_name, &info, 0) != 0 &&
       fstatat(walk.directory_fd, c_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return false;
+    return lookup_failed();
   }
   std::uint16_t bits = 0;
-  if (!walk.xattrs_unsupported && read_dosattrib_at(walk.directory_fd, walk.directory, c_name,
-                                                    bits) == XattrRead::kUnsupported) {
+  if (!walk.xattrs_unsupported && stored_bits_matter(info, name) &&
+      read_dosattrib_at(walk.directory_fd, walk.directory, c_name, bits) ==
+          XattrRead::kUnsupported) {
     walk.xattrs_unsupported = true;
   }
   entry.name = Str255(name);
@@ -208,8 +245,9 @@ bool deliver(DirEntry& entry, int status_at_end) {
     os_set(0);
     return true;
   }
+  int failure = walk.failure;
   end_walk();
-  os_set(status_at_end);
+  os_set(failure != 0 ? win32_error(failure, kErrAccessDenied) : status_at_end);
   return false;
 }
 
@@ -240,27 +278,220 @@ int open_directory(UnixPath& directory) {
   return fd;
 }
 
-// Whether the open directory fd certainly holds no subdirectory: its link
-// count is 2 (its entry in the parent and its own "."), on a file system
-// where every subdirectory's ".." adds a link to its parent. Most directories
-// of a tree are such leaves, and a walk of directories then need not list
-// them. Elsewhere (btrfs gives every directory one link, overlayfs may take
-// the count from a lower layer) the answer is always no.
+// Whether a directory certainly holds no subdirectory: its link count is 2
+// (its entry in the parent and its own "."), on a file system where every
+// subdirectory's ".." adds a link to its parent. Most directories of a tree
+// are such leaves, and a walk of directories then need not list them.
+// Elsewhere (btrfs gives every directory one link, overlayfs may take the
+// count from a lower layer) the answer is always no. The file system's type
+// is known for one device at a time (a walk stays on one for long); on
+// another, no_subdirectory_known says no and the caller asks with the open
+// directory.
+struct DeviceKind {
+  dev_t device = 0;
+  bool known = false;
+  bool counts_subdirectories = false;
+};
+
+DeviceKind device_kind;
+
+bool no_subdirectory_known(const struct stat& info) {
+  return info.st_nlink == 2 && device_kind.known && info.st_dev == device_kind.device &&
+         device_kind.counts_subdirectories;
+}
+
 bool holds_no_subdirectory(int fd) {
   constexpr long kExt = 0xEF53;  // ext2, ext3 and ext4
   constexpr long kXfs = 0x58465342;
   constexpr long kTmpfs = 0x01021994;
-  static dev_t last_device = 0;  // a walk stays on one file system for long
-  static bool counts_subdirectories = false;
   struct stat info;
-  if (fstat(fd, &info) != 0 || info.st_nlink != 2) return false;
-  if (info.st_dev != last_device) {
+  if (fstat(fd, &info) != 0) return false;
+  if (!device_kind.known || info.st_dev != device_kind.device) {
     struct statfs fs;
     const long type = fstatfs(fd, &fs) == 0 ? static_cast<long>(fs.f_type) : 0;
-    counts_subdirectories = type == kExt || type == kXfs || type == kTmpfs;
-    last_device = info.st_dev;
+    device_kind.counts_subdirectories = type == kExt || type == kXfs || type == kTmpfs;
+    device_kind.device = info.st_dev;
+    device_kind.known = true;
   }
-  return counts_subdirectories;
+  return info.st_nlink == 2 && device_kind.counts_subdirectories;
+}
+
+// ------------------------------------------------- the start of a tree walk
+
+// The start directory of a walk of a tree (scan_tree_start), open, and the
+// parent of the last directory opened below it: a walk asks for the
+// children of one parent one after another, so each of them is one call
+// relative to that parent, like the tree walkers of the system do.
+struct Tree {
+  int fd = -1;
+  std::string dos;        // the start as the walk's list names it
+  std::string unix_path;  // the same on the Unix file system
+  bool at_root = false;
+  std::string parent_key;  // the parent's DOS path after the start ("A\B\")
+  int parent_fd = -1;      // that parent, opened without following links
+};
+
+Tree tree;
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+void forget_parent() {
+  if (tree.parent_fd >= 0 && tree.parent_fd != tree.fd) close(tree.parent_fd);
+  tree.parent_fd = -1;
+  tree.parent_key.clear();
+}
+
+bool openat2_missing = false;  // the kernel (before 5.6) or a sandbox refused it once
+
+// Opens relative, below base, with flags, without following a link on the
+// way or at its end: openat2 where the kernel has it, else one piece at a
+// time. -1 with errno set on failure (ELOOP or ENOTDIR for a link).
+int open_beneath(int base, const std::string& relative, int flags) {
+  if (!openat2_missing) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    auto fd = static_cast<int>(syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how));
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) return fd;
+    openat2_missing = true;
+  }
+  int at = base;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t slash = relative.find('/', from);
+    bool last = slash == std::string::npos;
+    std::string piece = relative.substr(from, last ? std::string::npos : slash - from);
+    int fd = openat(at, piece.c_str(), (last ? flags : kPathFlags) | O_NOFOLLOW);
+    int error = errno;
+    // O_NOFOLLOW with O_DIRECTORY refuses a link as "not a directory".
+    struct stat info;
+    if (fd < 0 && error == ENOTDIR && fstatat(at, piece.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode)) {
+      error = ELOOP;
+    }
+    if (at != base) close(at);
+    if (fd < 0 || last) {
+      errno = error;
+      return fd;
+    }
+    at = fd;
+    from = slash + 1;
+  }
+}
+
+// The status of a directory below the start that could not be opened or
+// looked up; name is its last piece in the directory parent_fd, asked again
+// when the error cannot tell a link from another kind of file.
+int status_below(int error, int parent_fd, const char* name) {
+  if (error == ENOTDIR && parent_fd >= 0) {
+    struct stat info;
+    if (fstatat(parent_fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+      return kErrLinkInPath;
+    }
+  }
+  switch (error) {
+    case ELOOP:
+    case EXDEV:  // out of the start: only a link leads there
+      return kErrLinkInPath;
+    case ENOENT:
+    case ENOTDIR:
+      return kErrPathNotFound;
+    default:
+      return win32_error(error, kErrAccessDenied);
+  }
+}
+
+// A scanned directory below the start: the Unix form of its path after the
+// start, cut into its parent's part and its last piece.
+struct Below {
+  std::string parent;  // "a/b", empty for a child of the start
+  std::string name;    // empty for the start itself
+  std::string parent_key;
+};
+
+// Whether the DOS directory dir (ending in a separator, or empty, or "X:")
+// is the start or a path below it made of plain names.
+bool lies_below(std::string_view dir, Below& below) {
+  if (tree.fd < 0 || !dir.starts_with(tree.dos)) return false;
+  std::string_view rest = dir.substr(tree.dos.size());
+  below = Below{};
+  std::size_t from = 0;
+  while (from < rest.size()) {
+    std::size_t end = rest.find('\\', from);
+    if (end == std::string_view::npos) return false;  // not a directory part
+    std::string_view piece = rest.substr(from, end - from);
+    if (piece.empty() || is_dot_name(piece) ||
+        piece.find_first_of(":/") != std::string_view::npos) {
+      return false;
+    }
+    if (!below.name.empty()) {
+      if (!below.parent.empty()) below.parent += '/';
+      below.parent += below.name;
+    }
+    below.name = piece;
+    from = end + 1;
+  }
+  if (!below.name.empty()) below.parent_key = rest.substr(0, rest.size() - below.name.size() - 1);
+  return true;
+}
+
+// The parent of a directory below the start, opened once for all its
+// children; -1 with the status set when it could not be.
+int parent_of(const Below& below) {
+  if (tree.parent_fd >= 0 && tree.parent_key == below.parent_key) return tree.parent_fd;
+  forget_parent();
+  int fd = below.parent.empty() ? tree.fd : open_beneath(tree.fd, below.parent, kPathFlags);
+  if (fd < 0) {
+    os_set(status_below(errno, -1, ""));
+    return -1;
+  }
+  tree.parent_fd = fd;
+  tree.parent_key = below.parent_key;
+  return fd;
+}
+
+// Opens a directory below the start for a walk. For a walk of directories
+// whose pattern takes every name (leaf_test), a directory that the lookup in
+// its parent shows to hold no subdirectory is not opened at all: leaf is
+// set and -1 returned with status 0; decided tells whether that lookup
+// settled the question (false on a device not met before). Otherwise the
+// open directory, or -1 with the status set.
+int open_below(const Below& below, bool leaf_test, bool& leaf, bool& decided) {
+  leaf = false;
+  decided = false;
+  if (below.name.empty()) {
+    int fd = openat(tree.fd, ".", kOpenFlags);
+    if (fd < 0) os_set(status_below(errno, -1, ""));
+    return fd;
+  }
+  int parent = parent_of(below);
+  if (parent < 0) return -1;
+  const char* name = below.name.c_str();
+  if (leaf_test) {
+    struct stat info;
+    if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      os_set(status_below(errno, parent, name));
+      return -1;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      os_set(kErrLinkInPath);
+      return -1;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      os_set(kErrPathNotFound);
+      return -1;
+    }
+    decided = device_kind.known && info.st_dev == device_kind.device;
+    if (no_subdirectory_known(info)) {
+      leaf = true;
+      os_set(0);
+      return -1;
+    }
+  }
+  int fd = openat(parent, name, kOpenFlags | O_NOFOLLOW);
+  if (fd < 0) os_set(status_below(errno, parent, name));
+  return fd;
 }
 
 // What a listing of a directory without subdirectories gives a walk of
@@ -276,6 +507,9 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   end_walk();
   walk.mask = mask;
   walk.dirs_only = dirs_only;
+  constexpr std::uint16_t kHiddenSystem = kAttrHidden | kAttrSystem;
+  window = (mask & kHiddenSystem) == kHiddenSystem ? next_window : CountWindow{};
+  next_window = CountWindow{};
   std::string_view text = pattern.view();
   std::size_t cut = last_piece_start(text);
   std::string_view piece = text.substr(cut);
@@ -285,9 +519,11 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   if (!has_wildcards(piece) && piece.find_first_not_of('.') != std::string_view::npos) {
     while (piece.ends_with('.')) piece.remove_suffix(1);
   }
+  Below below;
+  bool beneath = lies_below(text.substr(0, cut), below);
   UnixPath directory;
   int error = 0;
-  if (!map_dos_path(text.substr(0, cut), false, directory, error)) {
+  if (!beneath && !map_dos_path(text.substr(0, cut), false, directory, error)) {
     os_set(error);
     return false;
   }
@@ -295,19 +531,34 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
     os_set(piece.empty() ? kErrFileNotFound : kErrInvalidName);
     return false;
   }
-  walk.directory_fd = open_directory(directory);
-  if (walk.directory_fd < 0) {
-    os_set(case_may_differ(errno) ? kErrPathNotFound : win32_error(errno, kErrAccessDenied));
-    return false;
-  }
-  walk.directory = directory.text;
-  int failure = 0;
-  if (!has_wildcards(piece)) {
-    failure = find_named(piece, directory.at_root);
-  } else if (dirs_only && holds_no_subdirectory(walk.directory_fd)) {
-    add_dot_entries(piece, directory.at_root);
+  bool at_root = directory.at_root;
+  bool leaf = false;
+  bool leaf_decided = false;
+  if (beneath) {
+    walk.directory_fd = open_below(below, dirs_only && has_wildcards(piece), leaf, leaf_decided);
+    if (walk.directory_fd < 0 && !leaf) return false;
+    at_root = below.name.empty() && tree.at_root;
+    walk.directory = tree.unix_path;
+    if (walk.directory == "/" && !below.name.empty()) walk.directory.clear();
+    if (!below.parent.empty()) walk.directory += "/" + below.parent;
+    if (!below.name.empty()) walk.directory += "/" + below.name;
   } else {
-    failure = list_matching(piece, directory.at_root);
+    walk.directory_fd = open_directory(directory);
+    if (walk.directory_fd < 0) {
+      os_set(case_may_differ(errno) ? kErrPathNotFound : win32_error(errno, kErrAccessDenied));
+      return false;
+    }
+    walk.directory = directory.text;
+  }
+  int failure = 0;
+  if (leaf) {
+    add_dot_entries(piece, at_root);
+  } else if (!has_wildcards(piece)) {
+    failure = find_named(piece, at_root);
+  } else if (dirs_only && !leaf_decided && holds_no_subdirectory(walk.directory_fd)) {
+    add_dot_entries(piece, at_root);
+  } else {
+    failure = list_matching(piece, at_root);
   }
   if (failure != 0) {
     end_walk();
@@ -334,4 +585,34 @@ bool scan_dirs_first(const Str255& pattern, DirEntry& entry) {
 
 bool scan_dirs_next(DirEntry& entry) {
   return deliver(entry, kErrNoMoreFiles);
+}
+
+void scan_tree_start(const Str255& start) {
+  scan_tree_end();
+  UnixPath directory;
+  int error = 0;
+  if (!map_dos_path(start.view(), false, directory, error)) return;
+  // Reached as the user named it, links included; nothing below it is.
+  int fd = open_directory(directory);
+  if (fd < 0) return;  // the walk then finds nothing here either
+  tree.fd = fd;
+  tree.dos = std::string(start.view());
+  tree.unix_path = directory.text;
+  if (tree.unix_path.size() > 1 && tree.unix_path.back() == '/') tree.unix_path.pop_back();
+  tree.at_root = directory.at_root;
+}
+
+void scan_tree_end() {
+  end_walk();
+  forget_parent();
+  if (tree.fd >= 0) close(tree.fd);
+  tree = Tree{};
+}
+
+void scan_count_window(bool hidden_system_matter, std::int64_t min_size, std::int64_t max_size) {
+  next_window = CountWindow{true, hidden_system_matter, min_size, max_size};
+}
+
+void enumerate_allow_openat2(bool allowed) {
+  openat2_missing = !allowed;
 }

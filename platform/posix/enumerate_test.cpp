@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
+#include "platform/posix/enumerate.h"
 #include "tests/support/scratch_dir_fixture.h"
 #include "zazaz32/path.h"
 
@@ -130,13 +131,81 @@ TEST_F(EnumerateTest, TheDirectoryWalkSeesEverySubdirectoryOfALeafOnceMade) {
     }
     return seen;
   };
-  EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", ".."}));
-  EXPECT_EQ(walk("leaf\\*.TXT"), (std::vector<std::string>{}));
-  make_dir("leaf\\new");
-  EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", "..", "new"}));
-  std::filesystem::remove(native("leaf\\new"));
-  make_dir("leaf\\.other");
-  EXPECT_EQ(walk("leaf\\*"), (std::vector<std::string>{".", "..", ".other"}));
+  // First by its path, then as the walk of a tree asks: looked up in its
+  // parent, opened only when the lookup does not show a leaf.
+  for (bool in_tree : {false, true}) {
+    SCOPED_TRACE(in_tree ? "below the start of a tree" : "by its path");
+    if (in_tree) scan_tree_start(dos_root() + "\\");
+    EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(walk("leaf\\*.TXT"), (std::vector<std::string>{}));
+    make_dir("leaf\\new");
+    EXPECT_EQ(walk("leaf\\*.*"), (std::vector<std::string>{".", "..", "new"}));
+    std::filesystem::remove(native("leaf\\new"));
+    make_dir("leaf\\.other");
+    EXPECT_EQ(walk("leaf\\*"), (std::vector<std::string>{".", "..", ".other"}));
+    std::filesystem::remove(native("leaf\\.other"));
+    scan_tree_end();
+  }
+}
+
+TEST_F(EnumerateTest, BelowTheStartOfATreeNoLinkIsEntered) {
+  // top\a\b and top\gone; elsewhere\ holds what a link would lead to.
+  make_dir("top\\a\\b");
+  make_dir("top\\gone");
+  make_file("top\\a\\b\\f.txt", 3);
+  make_dir("elsewhere\\b");
+  make_file("elsewhere\\b\\g.txt", 4);
+  std::filesystem::create_directory_symlink(native("top"), native("via"));
+  const auto first = [](const Str255& pattern, bool dirs_only) {
+    DirEntry entry;
+    bool found =
+        dirs_only ? scan_dirs_first(pattern, entry) : scan_first(pattern, kAllFiles, entry);
+    return std::make_pair(found ? entry.name.str() : std::string(), os_status());
+  };
+  for (bool openat2 : {true, false}) {
+    SCOPED_TRACE(openat2 ? "openat2" : "one piece at a time");
+    enumerate_allow_openat2(openat2);
+    // The start itself may be a link: the user named it.
+    scan_tree_start(dos("via\\"));
+    EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("f.txt"), 0));
+    EXPECT_EQ(first(dos("via\\a\\b\\F.TXT"), false), std::make_pair(std::string("f.txt"), 0));
+    EXPECT_EQ(first(dos("via\\a\\*.*"), true).second, 0);
+    // a becomes a link to elsewhere: neither a nor what lies below it is read.
+    std::filesystem::rename(native("top\\a"), native("top\\was_a"));
+    std::filesystem::create_directory_symlink(native("elsewhere"), native("top\\a"));
+    for (bool dirs_only : {false, true}) {
+      EXPECT_EQ(first(dos("via\\a\\*.*"), dirs_only),
+                std::make_pair(std::string(), kErrLinkInPath));
+      EXPECT_EQ(first(dos("via\\a\\b\\*.*"), dirs_only),
+                std::make_pair(std::string(), kErrLinkInPath));
+    }
+    // A directory gone, or a file in its place: not there.
+    std::filesystem::remove(native("top\\gone"));
+    EXPECT_EQ(first(dos("via\\gone\\*.*"), false), std::make_pair(std::string(), kErrPathNotFound));
+    make_file("top\\gone", 1);
+    EXPECT_EQ(first(dos("via\\gone\\*.*"), true), std::make_pair(std::string(), kErrPathNotFound));
+    std::filesystem::remove(native("top\\gone"));
+    make_dir("top\\gone");
+    // Once the walk ends, a path is a path again, links and all.
+    scan_tree_end();
+    EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("g.txt"), 0));
+    std::filesystem::remove(native("top\\a"));
+    std::filesystem::rename(native("top\\was_a"), native("top\\a"));
+  }
+  enumerate_allow_openat2(true);
+}
+
+TEST_F(EnumerateTest, ACountWindowLeavesEveryCountedFileItsBits) {
+  make_data_tree();
+  // Counting hidden and system files apart, sizes 2 to 4: sys.dat (2 bytes)
+  // and both.dat (4) keep the bits their stored attributes give.
+  scan_count_window(true, 2, 4);
+  std::vector<Seen> seen = scan(dos("data\\*.DAT"), kAllFiles);
+  EXPECT_EQ(seen, (std::vector<Seen>{{"both.dat", 4, 0x26}, {"sys.dat", 2, 0x24}}));
+  // The window was for that walk alone.
+  scan_count_window(false, 0, 0);
+  scan(dos("data\\*.TXT"), kAllFiles);
+  EXPECT_EQ(scan(dos("data\\*.DAT"), kAllFiles), seen);
 }
 
 TEST_F(EnumerateTest, PatternsMatchIgnoringCase) {

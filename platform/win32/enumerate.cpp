@@ -82,9 +82,12 @@ bool deliver(WIN32_FIND_DATAW& found, DirEntry& entry) {
 
 }  // namespace
 
+bool link_below_tree(const Str255& pattern);  // scan_dirs.cpp
+
 bool scan_first(const Str255& pattern, std::uint16_t mask, DirEntry& entry) {
   end_walk();
   g_mask = mask;
+  if (link_below_tree(pattern)) return false;
   WIN32_FIND_DATAW found;
   g_find = find_first(wide(pattern), found);
   if (g_find == INVALID_HANDLE_VALUE) {

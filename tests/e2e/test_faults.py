@@ -17,6 +17,9 @@ from vesk_e2e import PROGRAM, Key, TreeCase, dos, run
 
 CREATING = "Creazione del file temporaneo in corso ... "
 TOO_LONG = "Percorso troppo lungo, non esaminato: "
+UNREADABLE = "Directory non leggibile, non esaminata: "
+VANISHED = "Directory scomparsa, non esaminata: "
+LINK = "Collegamento nel percorso, non seguito: "
 LIST_ERROR = "Errore nell' accedere al file temporaneo. Operazione abortita."
 PAGE = "Premere un tasto per continuare ..."
 GiB = 2**30
@@ -257,7 +260,10 @@ class WalkFaultTest(FaultCase):
         s = self.dos("S").upper()
         result = run([self.dos("S"), "/S", "+" + self.dos("OUT", "R.TXT")], cwd=self.root,
                      env=self.env, wrapper=wrapper)
-        self.assertEqual((result.status, result.text), (0, ""))
+        # Each is named once on the console (the walk and the tally both
+        # fail there), never in the report; the rest is counted.
+        self.assertEqual((result.status, result.text),
+                         (0, UNREADABLE + s + "\\LOCKED\\\n" + UNREADABLE + s + "\\NOLIST\\"))
         text = self.written("OUT/R.TXT")
         blocks = [(s + "\\A\\", "*.*", 1, 1), (s + "\\Z\\", "*.*", 16, 1)]
         self.assertEqual(text, expect.report_file(blocks, text, (2, 17, "*.*")))
@@ -267,7 +273,8 @@ class WalkFaultTest(FaultCase):
         result = run([self.dos("S", "LOCKED"), "/S"], cwd=self.root, env=self.env,
                      wrapper=wrapper)
         self.assertEqual(result.status, 1)
-        self.assertEqual(result.text.split("\n")[-1], "File non trovato")
+        self.assertEqual(result.text.split("\n")[-2:],
+                         [UNREADABLE + s + "\\LOCKED\\", "File non trovato"])
         self.assertNoListFile()
 
     def test_removed_working_directory(self):
@@ -342,8 +349,40 @@ class WalkFaultTest(FaultCase):
         for i in range(5):
             block = expect.block(f"{p}\\D{i}\\", "*.*", 1, 1)[:-1]
             lines += block + ([PAGE] if i == 4 else []) + [""]
+        # Listed, then gone or no longer a directory: named, not counted.
+        lines += [f"{VANISHED}{p}\\D5\\", f"{VANISHED}{p}\\D6\\"]
         lines += expect.block(f"{p}\\D7\\", "*.*", 3, 2)
         lines += expect.drive_summary(result.text.split("\n"), (7, 8, "*.*"))
+        self.assertEqual(result.text, "\n".join(x.rstrip() for x in lines).rstrip("\n"))
+        self.assertNoListFile()
+
+    @unittest.skipIf(WINDOWS, "actions in the middle of a run need the Linux runner")
+    def test_directory_swapped_for_a_link_while_read_back(self):
+        # At the paging prompt after the fifth block, Z (listed, with Z1
+        # below it) is moved away and a link to ELSE takes its place, where
+        # a Z1 is waiting too: nothing of ELSE is counted, Z and Z\Z1 are
+        # named, and the rest of the report is whole.
+        for name in "ABCDE":
+            self.file(f"W/{name}/F.TXT", 1)
+        self.file("W/Z/F.TXT", 2)
+        self.file("W/Z/Z1/F.TXT", 4)
+        self.file("ELSE/G.TXT", 1000)
+        self.file("ELSE/Z1/H.TXT", 2000)
+        w = self.dos("W").upper()
+
+        def swap():
+            os.rename(self.path("W/Z"), self.path("MOVED"))
+            os.symlink(self.path("ELSE"), self.path("W/Z"))
+
+        result = run([self.dos("W"), "/S", "/P"], cwd=self.root, env=self.env, rows=60,
+                     keys=[Key(b" ", after=PAGE)], act_after=(PAGE, swap))
+        self.assertEqual(result.status, 0, result.text)
+        lines = [CREATING + "fatto.", ""]
+        for i, name in enumerate("ABCDE"):
+            block = expect.block(f"{w}\\{name}\\", "*.*", 1, 1)[:-1]
+            lines += block + ([PAGE] if i == 4 else []) + [""]
+        lines += [f"{LINK}{w}\\Z\\", f"{LINK}{w}\\Z\\Z1\\"]
+        lines += expect.drive_summary(result.text.split("\n"), (5, 5, "*.*"))
         self.assertEqual(result.text, "\n".join(x.rstrip() for x in lines).rstrip("\n"))
         self.assertNoListFile()
 
