@@ -144,9 +144,10 @@ void scan_tree_end();
 // entry's hidden and system bits are then looked up only where they can
 // change the count: with hidden_system_matter false, or for a file outside
 // the window, the bits that only a separate lookup would tell (the stored DOS
-// attributes of a Unix file) may read 0. Every entry is still delivered, and
-// every other bit, and the name and the size, as promised above. Without
-// this call, every bit is looked up.
+// attributes of a Unix file) may read 0, and the entries may come in any
+// order, since a count depends on neither. Every entry is still delivered,
+// with every other bit, its name and its size as promised above. Without
+// this call every bit is looked up and the order is kept.
 void scan_count_window(bool hidden_system_matter, std::int64_t min_size, std::int64_t max_size);
 
 // Status of the last enumeration or attribute call; 0 is success. A walk

@@ -118,9 +118,17 @@ bool create_list_file() {
   return false;
 }
 
+// The path of a record: its bytes after the first with every NUL removed.
+// A record written here is the path and then NULs only, so the path is what
+// comes before the first NUL; a record with anything after that goes
+// through FREECHAR.
 Str255 record_path(const unsigned char* record) {
-  return FREECHAR(Str255('\0'), Str255(std::string_view(reinterpret_cast<const char*>(record) + 1,
-                                                        Str255::kMax)));
+  std::string_view bytes(reinterpret_cast<const char*>(record) + 1, Str255::kMax);
+  std::size_t end = bytes.find('\0');
+  if (end == std::string_view::npos) return Str255(bytes);
+  if (bytes.find_first_not_of('\0', end) == std::string_view::npos)
+    return Str255(bytes.substr(0, end));
+  return FREECHAR(Str255('\0'), Str255(bytes));
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ int list_matching(std::string_view pattern, bool at_root) {
     if (wildcard_match(pattern, name)) add_name(entry->d_type, name);
   }
   if (listing.error != 0) return listing.error;
+  // A count does not depend on the order (scan_count_window): the names of a
+  // large directory are then not sorted at all.
+  if (window.given) return 0;
   std::sort(walk.order.begin(), walk.order.end(),
             [](std::uint32_t a, std::uint32_t b) { return name_before(name_at(a), name_at(b)); });
   return 0;
@@ -175,7 +178,8 @@ bool describe_directory(std::uint32_t offset, DirEntry& entry) {
     if (link && fstatat(walk.directory_fd, c_name, &info, 0) != 0) return false;
     if (!S_ISDIR(info.st_mode)) return false;
   }
-  entry.name = Str255(name);
+  entry.name.truncate(0);  // in place: no temporary of the whole string type
+  entry.name += name;
   entry.size = 0;
   entry.attr = static_cast<std::uint16_t>(kAttrDirectory | (link ? kAttrReparse : 0));
   return true;
@@ -227,7 +231,8 @@ bool describe(std::uint32_t offset, DirEntry& entry) {
           XattrRead::kUnsupported) {
     walk.xattrs_unsupported = true;
   }
-  entry.name = Str255(name);
+  entry.name.truncate(0);  // in place: no temporary of the whole string type
+  entry.name += name;
   entry.attr = attributes_of(info, name, link, bits);
   entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
   return true;
@@ -238,10 +243,10 @@ bool deliver(DirEntry& entry, int status_at_end) {
   constexpr std::uint16_t kMaskable = kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory;
   while (walk.next < walk.order.size()) {
     std::uint32_t offset = walk.order[walk.next++];
-    DirEntry candidate;
-    if (!describe(offset, candidate)) continue;
-    if ((candidate.attr & kMaskable & ~walk.mask) != 0) continue;
-    entry = candidate;
+    // Described in place: a refused entry leaves entry changed, and the
+    // walk's end is reported by the result, never by entry.
+    if (!describe(offset, entry)) continue;
+    if ((entry.attr & kMaskable & ~walk.mask) != 0) continue;
     os_set(0);
     return true;
   }

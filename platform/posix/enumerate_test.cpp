@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -198,14 +199,17 @@ TEST_F(EnumerateTest, BelowTheStartOfATreeNoLinkIsEntered) {
 TEST_F(EnumerateTest, ACountWindowLeavesEveryCountedFileItsBits) {
   make_data_tree();
   // Counting hidden and system files apart, sizes 2 to 4: sys.dat (2 bytes)
-  // and both.dat (4) keep the bits their stored attributes give.
+  // and both.dat (4) keep the bits their stored attributes give, in
+  // whatever order they come.
+  const std::vector<Seen> dat = {{"both.dat", 4, 0x26}, {"sys.dat", 2, 0x24}};
   scan_count_window(true, 2, 4);
   std::vector<Seen> seen = scan(dos("data\\*.DAT"), kAllFiles);
-  EXPECT_EQ(seen, (std::vector<Seen>{{"both.dat", 4, 0x26}, {"sys.dat", 2, 0x24}}));
-  // The window was for that walk alone.
+  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
+  EXPECT_EQ(seen, dat);
+  // The window was for that walk alone: the next has every bit, in order.
   scan_count_window(false, 0, 0);
   scan(dos("data\\*.TXT"), kAllFiles);
-  EXPECT_EQ(scan(dos("data\\*.DAT"), kAllFiles), seen);
+  EXPECT_EQ(scan(dos("data\\*.DAT"), kAllFiles), dat);
 }
 
 TEST_F(EnumerateTest, PatternsMatchIgnoringCase) {
