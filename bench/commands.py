@@ -27,6 +27,17 @@ def vesk_summary(vesk, top):
     return Command("vesk /S /V", [vesk, dos_path(top) + "\\*.*", "/S", "/V"], last_shown=END_OF_REPORT)
 
 
+def vesk_summary_hidden(vesk, top):
+    """The same with hidden and system files counted too (/H), where no
+    file's stored DOS attributes need be read."""
+    return Command("vesk /S /V /H", [vesk, dos_path(top) + "\\*.*", "/S", "/V", "/H"], last_shown=END_OF_REPORT)
+
+
+def vesk_blocks_on_terminal(vesk, top):
+    """Every block shown on the terminal, as a user sees a /S run."""
+    return Command("vesk /S, blocks on the terminal", [vesk, dos_path(top) + "\\*.*", "/S"], last_shown=END_OF_REPORT)
+
+
 def vesk_summary_exact_case(vesk, top):
     """The same walk given relative to the tree's parent: VESK upper-cases
     its parameters, so a lower-case folder above the tree (/var/tmp) costs

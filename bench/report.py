@@ -35,6 +35,15 @@ def table(header, rows):
     return "\n".join(lines)
 
 
+def ratio_cell(series, invert=False):
+    """The median of the pairs' ratios and, in brackets, their middle half
+    (first to third quartile): how far one pair may be from another."""
+    ratio, (low, high) = series.ratio(), series.spread()
+    if invert:
+        ratio, low, high = 1 / ratio, 1 / high, 1 / low
+    return "%.2f (%.2f-%.2f)" % (ratio, low, high)
+
+
 def tools_table(results):
     rows = []
     for r in results:
@@ -43,8 +52,25 @@ def tools_table(results):
                      "%.3f" % statistics.median(r.vesk_cpus()), "", "", mib(r.peaks.get(vesk_label))])
         for series in (r.against_du, r.against_find):
             rows.append([r.name, series.b, "%.3f" % series.median("b"), "%.3f" % series.median("b", "cpu"),
-                         "%.2f" % series.ratio(), "%.2f" % series.ratio("cpu"), mib(r.peaks.get(series.b))])
-    return table(["tree", "command", "median s", "CPU s", "vesk ÷ this", "vesk ÷ this, CPU", "peak RSS MiB"], rows)
+                         ratio_cell(series), "%.2f" % series.ratio("cpu"), mib(r.peaks.get(series.b))])
+    tools = table(["tree", "command", "median s", "CPU s", "vesk ÷ this (middle half)", "vesk ÷ this, CPU",
+                   "peak RSS MiB"], rows)
+    return tools + "\n\n" + against_du_table(results)
+
+
+def against_du_table(results):
+    """Each VESK run against du -sb, warm and (where the page cache can be
+    dropped) cold."""
+    rows = []
+    for r in results:
+        for label, series in (("warm", r.against_du), ("warm", r.hidden_against_du), ("cold", r.cold)):
+            if series:
+                rows.append([r.name, label, series.a, "%.3f" % series.median("a"), "%.3f" % series.median("b"),
+                             ratio_cell(series), "%.2f" % series.ratio("cpu")])
+        if r.cold_note:
+            rows.append([r.name, "cold", r.against_du.a, "", "", r.cold_note, ""])
+    return table(["tree", "cache", "vesk command", "vesk median s", "du median s", "vesk ÷ du (middle half)",
+                  "same, CPU"], rows)
 
 
 def variants_table(results):
@@ -52,8 +78,9 @@ def variants_table(results):
     for r in results:
         for series in r.variants:
             rows.append([r.name, series.b, "%.3f" % series.median("b"), "%.3f" % series.median("a"),
-                         "%.2f" % (1 / series.ratio()), "%.2f" % (1 / series.ratio("cpu"))])
-    return table(["tree", "vesk variant", "median s", "/S /V median s", "variant ÷ /S /V", "same, CPU"], rows)
+                         ratio_cell(series, invert=True), "%.2f" % (1 / series.ratio("cpu"))])
+    return table(["tree", "vesk variant", "median s", "/S /V median s", "variant ÷ /S /V (middle half)", "same, CPU"],
+                 rows)
 
 
 def totals_table(results):

@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
 """VESK against du and find on the same trees, in one run.
 
-    bench/run.py [--trees small,medium,wide,deep] [--pairs 10] [--dir DIR]
-                 [--vesk PATH] [--wine] [--wine-vesk PATH]
+    bench/run.py [--trees small,medium,wide,deep] [--pairs 10] [--cold-pairs 3]
+                 [--dir DIR] [--vesk PATH] [--wine] [--wine-vesk PATH]
+                 [--results FILE]
 
 Makes the trees once (bench/trees.py), warms the cache, checks that VESK's
 totals are find's, then times VESK /S /V against du and against find pair by
 pair, VESK's blocks (+NUL, +file) against /S /V, and measures the peak memory
 of each command and the list file's system calls. With --wine it also times
 the Windows build under Wine against Wine's own dir /s /a-d on the small
-tree. Prints Markdown tables and the targets; exits 1 when any total is wrong.
+tree. On the medium tree it also times VESK against du with the page cache
+dropped before every run, where the machine allows it. Prints Markdown
+tables and the targets, writes the same with the machine and the date to
+bench/results/LATEST.md, and exits 1 when any total is wrong.
 """
 
 import argparse
+import datetime
 import os
 import shutil
 import sys
@@ -34,6 +39,8 @@ from terminal import Terminal  # noqa: E402
 
 BUILD = os.path.join(HERE, "..", "build")
 WINE_TREE = "small"
+COLD_TREE = "medium"
+LATEST = os.path.join(HERE, "results", "LATEST.md")
 
 
 def parse_args():
@@ -41,6 +48,9 @@ def parse_args():
     parser.add_argument("--trees", type=trees.parse_tree_names, default=list(trees.SHAPES),
                         help="comma-separated, from: " + ", ".join(trees.SHAPES))
     parser.add_argument("--pairs", type=int, default=10, help="timed pairs per comparison (10 or more)")
+    parser.add_argument("--cold-pairs", type=int, default=3,
+                        help="pairs with the page cache dropped before each run, on the %s tree (0: none)" % COLD_TREE)
+    parser.add_argument("--results", default=LATEST, help="the file the figures are written to")
     parser.add_argument("--dir", default=trees.default_directory(), help="where the trees live")
     parser.add_argument("--vesk", default=os.path.join(BUILD, "native", "vesk"))
     parser.add_argument("--wine", action="store_true", help="also the Windows build under Wine")
@@ -55,8 +65,20 @@ def parse_args():
     return args
 
 
+recorded = None  # the lines that go to the results file, while they are kept
+
+
 def say(text):
     print(text, flush=True)
+    if recorded is not None:
+        recorded.append(text)
+
+
+def write_results(path, lines):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print("figures written to %s" % path, flush=True)
 
 
 def private_scratch(base):
@@ -102,6 +124,7 @@ def print_results(args, results, wine):
 
 
 def main():
+    global recorded
     args = parse_args()
     if args.pairs < 10:
         say("note: fewer than 10 pairs; the medians are rough")
@@ -118,6 +141,8 @@ def main():
         for name, top in tops.items():
             try:
                 results[name] = tree_bench.measure(terminal, name, top, args.vesk, args.pairs, env, scratch, say)
+                if name == COLD_TREE and args.cold_pairs > 0:
+                    tree_bench.measure_cold(terminal, results[name], top, args.vesk, args.cold_pairs, env, say)
             except WrongRun as failure:
                 wrong.append("%s: %s" % (name, failure))
                 say("WRONG on %s: %s" % (name, failure))
@@ -128,7 +153,16 @@ def main():
             except WrongRun as failure:
                 wrong.append("wine: %s" % failure)
                 say("WRONG under Wine: %s" % failure)
+        recorded = ["# Benchmark figures", "",
+                    "Made by `./dev.sh bench` (bench/run.py) on %s UTC; not edited by hand."
+                    % datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")]
         print_results(args, results, wine)
+        say("Load average at the end: %.2f %.2f %.2f (the machine is shared: other work weighs on both "
+            "sides of a pair, but not always equally)" % os.getloadavg())
+        for line in wrong:
+            say("\nWRONG " + line)
+        write_results(args.results, recorded)
+        recorded = None
     finally:
         terminal.close()
         shutil.rmtree(scratch, ignore_errors=True)

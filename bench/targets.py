@@ -16,7 +16,7 @@ LIST_CALLS_PER_RECORD = 0.1
 
 def _ratio_target(what, results, tree, series_of, limit):
     r = results.get(tree)
-    if not r:
+    if not r or not series_of(r):
         return (what, "", None)
     ratio = series_of(r).ratio()
     return (what, "%.2f" % ratio, ratio <= limit)
@@ -30,19 +30,30 @@ def _peak(r):
     return r.peaks.get(r.against_du.a) if r else None
 
 
+def _cold_target(results):
+    what = "medium, cold cache: vesk /S /V at most 1.10 x du -sb"
+    r = results.get("medium")
+    if r and r.cold_note:
+        return (what, r.cold_note, None)
+    return _ratio_target(what, results, "medium", lambda r: r.cold, 1.10)
+
+
 def timing_targets(results):
     out = [
-        _ratio_target("medium: vesk /S /V at most 1.2 x du -sb", results, "medium", lambda r: r.against_du, 1.2),
-        _ratio_target("wide: vesk /S /V at most 1.1 x du -sb", results, "wide", lambda r: r.against_du, 1.1),
+        _ratio_target("medium: vesk /S /V at most 1.10 x du -sb", results, "medium", lambda r: r.against_du, 1.10),
+        _ratio_target("medium: vesk /S /V /H at most 1.05 x du -sb", results, "medium",
+                      lambda r: r.hidden_against_du, 1.05),
+        _ratio_target("wide: vesk /S /V at most 1.00 x du -sb", results, "wide", lambda r: r.against_du, 1.00),
+        _cold_target(results),
     ]
-    for label in ("vesk /S +NUL", "vesk /S +file"):
-        what = "medium: %s at most 1.10 x /S /V" % label
+    for label, limit in (("vesk /S, blocks on the terminal", 1.15), ("vesk /S +NUL", 1.10), ("vesk /S +file", 1.10)):
+        what = "medium: %s at most %.2f x /S /V" % (label, limit)
         r = results.get("medium")
         if not r:
             out.append((what, "", None))
             continue
         ratio = 1 / _variant(r, label).ratio()
-        out.append((what, "%.2f" % ratio, ratio <= 1.10))
+        out.append((what, "%.2f" % ratio, ratio <= limit))
     return out
 
 

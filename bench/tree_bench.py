@@ -19,6 +19,9 @@ class TreeResult:
     vesk_totals: totals.Totals
     against_du: object = None  # Series: vesk /S /V, du
     against_find: object = None  # Series: vesk /S /V, find
+    hidden_against_du: object = None  # Series: vesk /S /V /H, du
+    cold: object = None  # Series: vesk /S /V, du, each run after the page cache was dropped
+    cold_note: str = ""  # why there is no cold series
     variants: list = dataclasses.field(default_factory=list)  # Series: /S /V, a variant
     peaks: dict = dataclasses.field(default_factory=dict)  # label -> KiB
     list_file: tuple = None  # (calls on the list file, records written)
@@ -76,11 +79,15 @@ def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
         must_equal("vesk totals in the report file on %s" % name,
                    totals.vesk_totals(totals.read_text(report)), reference.reachable)
 
-    log("%s: %d pairs against du, then against find" % (name, pairs))
+    vesk_h = commands.vesk_summary_hidden(vesk, top)
+    run_checked(terminal, vesk_h, env)
+    log("%s: %d pairs against du, then against find, then /H against du" % (name, pairs))
     result.against_du = time_pairs(terminal, vesk_v, du, pairs, check_a=check_console, env=env)
     result.against_find = time_pairs(terminal, vesk_v, find, pairs, check_a=check_console, env=env)
+    result.hidden_against_du = time_pairs(terminal, vesk_h, du, pairs, check_a=check_console, env=env)
     log("%s: %d pairs of /S /V against the blocks and the relative name" % (name, pairs))
-    for variant, check in ((commands.vesk_blocks_to_nul(vesk, top), None),
+    for variant, check in ((commands.vesk_blocks_on_terminal(vesk, top), check_console),
+                           (commands.vesk_blocks_to_nul(vesk, top), None),
                            (commands.vesk_blocks_to_file(vesk, top, report), check_report_file),
                            (commands.vesk_summary_exact_case(vesk, top), check_console)):
         result.variants.append(time_pairs(terminal, vesk_v, variant, pairs, check_a=check_console,
@@ -92,3 +99,42 @@ def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
         result.list_file = syscall_log.list_file_calls(syscall_log.trace(terminal, vesk_v, env))
     totals.remove_quietly(report)
     return result
+
+
+DROP_CACHES = "/proc/sys/vm/drop_caches"
+
+
+def drop_page_cache():
+    """Writes out what is dirty, then drops the page cache and the cached
+    directory entries and inodes, as after a reboot."""
+    os.sync()
+    with open(DROP_CACHES, "w") as f:
+        f.write("3\n")
+
+
+def cold_cache_unavailable():
+    """Why the page cache cannot be dropped here (not root, a container's
+    read-only /proc), or "" when it can: tried once."""
+    try:
+        drop_page_cache()
+    except OSError as error:
+        return "not available: %s (%s)" % (DROP_CACHES, error.strerror or error)
+    return ""
+
+
+def measure_cold(terminal, result, top, vesk, pairs, env, log=print):
+    """vesk /S /V against du with the page cache dropped before every run
+    of either, as in a user's first run over a tree; the totals are checked
+    on every run of vesk."""
+    result.cold_note = cold_cache_unavailable()
+    if result.cold_note:
+        log("%s, cold cache: %s" % (result.name, result.cold_note))
+        return
+    log("%s, cold cache: %d pairs against du, the page cache dropped before each run" % (result.name, pairs))
+
+    def check_console(outcome):
+        must_equal("vesk totals shown on %s, cold" % result.name, totals.vesk_totals(outcome.text),
+                   result.reference.reachable)
+
+    result.cold = time_pairs(terminal, commands.vesk_summary(vesk, top), commands.du_apparent(top), pairs,
+                             check_a=check_console, env=env, before_each=drop_page_cache)
