@@ -42,8 +42,10 @@ class Reference:
                       self.reachable.bytes + self.beyond_path_limit.bytes)
 
 
-def reference_of(top):
-    """find's figures for the tree below top (top itself included)."""
+def reference_of(top, dos_top=None):
+    """find's figures for the tree below top (top itself included), with
+    the path limit applied to the directories' names as VESK is given them:
+    from dos_top on (a relative name, say) instead of the full Z: path."""
     listing = subprocess.run(["find", top, "-printf", "%y\\t%s\\t%h\\n"], check=True,
                              capture_output=True).stdout.decode("latin-1")
     reachable = Totals(0, 0)
@@ -57,7 +59,8 @@ def reference_of(top):
             directories += 1
         elif kind == "f":
             if parent not in fits:
-                fits[parent] = len(dos_path(parent)) <= LONGEST_LISTED_PATH
+                shown = dos_path(parent) if dos_top is None else dos_top + parent[len(top):].replace("/", "\\")
+                fits[parent] = len(shown) <= LONGEST_LISTED_PATH
             into = reachable if fits[parent] else beyond
             into.files += 1
             into.bytes += int(size)

@@ -75,6 +75,14 @@ def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
     def check_console(outcome):
         must_equal("vesk totals shown on %s" % name, totals.vesk_totals(outcome.text), reference.reachable)
 
+    # Given relative to its parent, the tree's paths are shorter: more of a
+    # deep tree fits in 255 characters.
+    relative_reference = totals.reference_of(top, os.path.basename(top)).reachable
+
+    def check_relative(outcome):
+        must_equal("vesk totals shown on %s, name relative" % name, totals.vesk_totals(outcome.text),
+                   relative_reference)
+
     def check_report_file(_):
         must_equal("vesk totals in the report file on %s" % name,
                    totals.vesk_totals(totals.read_text(report)), reference.reachable)
@@ -89,7 +97,7 @@ def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
     for variant, check in ((commands.vesk_blocks_on_terminal(vesk, top), check_console),
                            (commands.vesk_blocks_to_nul(vesk, top), None),
                            (commands.vesk_blocks_to_file(vesk, top, report), check_report_file),
-                           (commands.vesk_summary_exact_case(vesk, top), check_console)):
+                           (commands.vesk_summary_exact_case(vesk, top), check_relative)):
         result.variants.append(time_pairs(terminal, vesk_v, variant, pairs, check_a=check_console,
                                           check_b=check, env=env))
     if peak_memory.available():
