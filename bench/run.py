@@ -110,7 +110,8 @@ def print_results(args, results, wine):
     say("")
     for line in report.machine_lines(args.dir):
         say(line)
-    say("VESK: %s; %d pairs per comparison, A B A B ...; ratios are medians of the pairs' ratios" % (args.vesk, args.pairs))
+    shown = os.path.relpath(args.vesk, os.path.join(HERE, ".."))  # no path of the machine in the results
+    say("VESK: %s; %d pairs per comparison, A B A B ...; ratios are medians of the pairs' ratios" % (shown, args.pairs))
     if results:
         say("\n" + report.tools_table(results.values()))
         say("\n" + report.variants_table(results.values()))
