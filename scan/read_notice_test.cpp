@@ -23,16 +23,16 @@ TEST(ReadNoticeTest, EachEndOfATallyGetsItsNoticeOrNone) {
     std::string expected;
   };
   const Case cases[] = {
-      {0, true, ""},                                      // an entry came
-      {18, true, ""},                                     // the end of the walk
-      {kErrFileNotFound, true, ""},                       // nothing matched
-      {kErrInvalidName, false, ""},                       // a name no file can have
-      {kErrPathNotFound, false, ""},                      // the typed directory: "File non trovato"
-      {kErrPathNotFound, true, vanished},                 // listed, gone since
-      {kErrLinkInPath, true, link},                       // listed, a link now
-      {kErrAccessDenied, false, unreadable},              // the typed directory, no access
-      {kErrAccessDenied, true, unreadable},               // a listed one
-      {kErrNotReady, true, unreadable},                   // any other failure
+      {0, true, ""},                          // an entry came
+      {18, true, ""},                         // the end of the walk
+      {kErrFileNotFound, true, ""},           // nothing matched
+      {kErrInvalidName, false, ""},           // a name no file can have
+      {kErrPathNotFound, false, ""},          // the typed directory: "File non trovato"
+      {kErrPathNotFound, true, vanished},     // listed, gone since
+      {kErrLinkInPath, true, link},           // listed, a link now
+      {kErrAccessDenied, false, unreadable},  // the typed directory, no access
+      {kErrAccessDenied, true, unreadable},   // a listed one
+      {kErrNotReady, true, unreadable},       // any other failure
       {kErrReadFault, false, unreadable},
   };
   for (const Case& c : cases) {
