@@ -1,12 +1,25 @@
-// Console output on the Win32 screen buffer. Text goes into the buffer with
-// WriteConsoleOutputA at a cursor this file keeps itself, so CR, LF, BS and BEL
-// mean the same on every console, whatever its output mode, and wrapping and
-// scrolling are ours too.
+// Console output through the console's own text output, WriteConsoleW: the
+// console does the line ends, the wrapping and the scrolling. A row that
+// scrolls away is then a row of the scrollback, in a console window and in a
+// pseudo-console (Windows Terminal, where the buffer is only the window)
+// alike, and a window resized at any moment costs nothing: the program never
+// places the cursor itself, and asks the console where it is when it needs
+// the column.
+//
+// The program's text is single-byte in the ANSI code page. It becomes UTF-16
+// here, so that a name shows as the user typed it whatever the console's
+// output code page (437, 850, 65001 ...), which stays the user's. Every code
+// unit goes through console_char: CR, LF and BS act, BEL is dropped, every
+// other control shows as its picture, so nothing a name holds can drive the
+// console or the terminal behind it.
+//
+// Text is held until a key is read or looked for, the held text is a page's
+// worth, or the program ends: a block of the report is one call, and all of
+// it is on the screen before the program waits for a key.
 
 #include <cstring>
-#include <string_view>
-#include <vector>
 
+#include "platform/console_chars.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
 
@@ -18,95 +31,108 @@ HANDLE g_out = INVALID_HANDLE_VALUE;
 HANDLE g_in = INVALID_HANDLE_VALUE;
 DWORD g_in_mode_at_start = 0;
 bool g_in_mode_changed = false;
+DWORD g_out_mode_at_start = 0;
+bool g_out_mode_changed = false;
+// The thread that writes; the console control handler runs on another one.
+DWORD g_writer = 0;
 
-SHORT g_width = 80;
-SHORT g_height = 25;
-WORD g_attributes = 0x07;  // the colours found at start
-SHORT g_x = 0;             // cursor, 0-based, always inside the buffer
-SHORT g_y = 0;
-
-// The characters of the row being written, not yet in the buffer.
-std::vector<CHAR_INFO> g_run;
-SHORT g_run_x = 0;
+// Text not yet given to the console.
+constexpr DWORD kHeld = 4096;
+wchar_t g_held[kHeld];
+DWORD g_held_count = 0;
+// The last code unit given was a CR: the cursor is in column 1.
+bool g_after_cr = false;
 
 HANDLE open_console(const char* name) {
   return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-void flush_run() {
-  if (g_run.empty()) return;
-  const auto count = static_cast<SHORT>(g_run.size());
-  SMALL_RECT region{g_run_x, g_y, static_cast<SHORT>(g_run_x + count - 1), g_y};
-  if (!WriteConsoleOutputA(g_out, g_run.data(), COORD{count, 1}, COORD{0, 0}, &region)) {
-    strict_failure(kWriteFailed);
-  }
-  g_run.clear();
-}
-
-// Moves the cursor to the next row; from the last row the whole buffer moves
-// up one row and the last row is emptied in the colours of the text.
-void next_row() {
-  flush_run();
-  if (g_y + 1 < g_height) {
-    ++g_y;
-    return;
-  }
-  CHAR_INFO fill;
-  fill.Char.AsciiChar = ' ';
-  fill.Attributes = g_attributes;
-  if (g_height > 1) {
-    const SMALL_RECT below_top{0, 1, static_cast<SHORT>(g_width - 1),
-                               static_cast<SHORT>(g_height - 1)};
-    if (!ScrollConsoleScreenBufferA(g_out, &below_top, nullptr, COORD{0, 0}, &fill)) {
-      strict_failure(kWriteFailed);
+// Gives the held text to the console; false when the console refused it.
+// The text is let go either way, so that it is never tried twice.
+bool write_held() {
+  const wchar_t* text = g_held;
+  DWORD left = g_held_count;
+  g_held_count = 0;
+  while (left > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(g_out, text, left, &written, nullptr) || written == 0 || written > left) {
+      return false;
     }
-  } else {
-    DWORD done = 0;
-    FillConsoleOutputCharacterA(g_out, ' ', static_cast<DWORD>(g_width), COORD{0, 0}, &done);
-    FillConsoleOutputAttribute(g_out, g_attributes, static_cast<DWORD>(g_width), COORD{0, 0},
-                               &done);
+    text += written;
+    left -= written;
   }
+  return true;
 }
 
-void put_character(char c) {
-  if (g_run.empty()) g_run_x = g_x;
-  CHAR_INFO cell;
-  cell.Char.AsciiChar = c;
-  cell.Attributes = g_attributes;
-  g_run.push_back(cell);
-  ++g_x;
-  // The cursor never rests past the last column: as on a DOS screen it goes
-  // to the start of the next row at once, so a row filled to the last column
-  // and then ended with CR LF leaves an empty row below it.
-  if (g_x == g_width) {
-    g_x = 0;
-    next_row();
-  }
+void flush() {
+  if (!write_held()) strict_failure(kWriteFailed);
 }
 
-void put_text(std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\r':
-        flush_run();
-        g_x = 0;
+void hold(wchar_t c) {
+  // A surrogate pair is never cut between two writes.
+  const bool high_surrogate = c >= 0xD800 && c <= 0xDBFF;
+  if (g_held_count == kHeld || (high_surrogate && g_held_count + 1 == kHeld)) flush();
+  g_held[g_held_count++] = c;
+}
+
+// The 0-based column of the console's cursor, after the text held: the
+// console's own answer, right whatever the window went through.
+SHORT cursor_x() {
+  flush();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(g_out, &info)) strict_failure(kWriteFailed);
+  return info.dwCursorPosition.X;
+}
+
+// The program's text in UTF-16, from the ANSI code page it is kept in.
+int to_utf16(const Str255& s, wchar_t* wide) {
+  const int length = s.length();
+  if (length == 0) return 0;
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), length, wide, Str255::kMax + 1);
+  if (n > 0) return n;
+  // Not expected from an ANSI code page; each byte then stands for itself.
+  for (int i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(s.data()[i]);
+  return length;
+}
+
+void put_text(const Str255& s, bool line) {
+  wchar_t wide[Str255::kMax + 1];
+  const int n = to_utf16(s, wide);
+  for (int i = 0; i < n; ++i) {
+    const ConsoleChar c = console_char(static_cast<char16_t>(wide[i]));
+    switch (c.kind) {
+      case ConsoleCharKind::kShown:
+        hold(static_cast<wchar_t>(c.shown));
+        g_after_cr = false;
         break;
-      case '\n':
-        next_row();
+      case ConsoleCharKind::kCarriageReturn:
+        hold(L'\r');
+        g_after_cr = true;
         break;
-      case '\b':
-        flush_run();
-        if (g_x > 0) --g_x;
+      case ConsoleCharKind::kLineFeed: {
+        // The console's LF also returns to column 1; an LF that follows no
+        // CR keeps its column by blanks in the new row.
+        const SHORT column = g_after_cr ? 0 : cursor_x();
+        hold(L'\n');
+        for (SHORT k = 0; k < column; ++k) hold(L' ');
+        g_after_cr = false;
         break;
-      case '\a':
+      }
+      case ConsoleCharKind::kBackspace:
+        // In column 1 a BS does nothing, whatever the console would do with
+        // it at the start of a row that a long line wrapped into.
+        if (!g_after_cr && cursor_x() > 0) hold(L'\b');
         break;
-      default:
-        put_character(c);
+      case ConsoleCharKind::kDropped:
+        break;
     }
   }
-  flush_run();
-  if (!SetConsoleCursorPosition(g_out, COORD{g_x, g_y})) strict_failure(kWriteFailed);
+  if (line) {
+    hold(L'\r');
+    hold(L'\n');
+    g_after_cr = false;
+  }
 }
 
 }  // namespace
@@ -127,14 +153,23 @@ bool console_connect() {
       return false;
     }
   }
-  g_width = info.dwSize.X;
-  g_height = info.dwSize.Y;
-  g_attributes = info.wAttributes;
-  g_x = info.dwCursorPosition.X;
-  g_y = info.dwCursorPosition.Y;
-  g_run.reserve(static_cast<std::size_t>(g_width));
-
+  g_writer = GetCurrentThreadId();
+  // The console itself ends lines, wraps and scrolls. A row filled to its
+  // last column moves the cursor on at once, as it always has on Windows,
+  // not at the next character, and no Escape starts a sequence: a console
+  // left with virtual terminal processing on (a shell may leave it so) has
+  // it off while the program writes, and gets it back at the end.
   DWORD mode = 0;
+  if (GetConsoleMode(g_out, &mode)) {
+    const DWORD wanted =
+        (mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT) &
+        ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN);
+    if (wanted != mode && SetConsoleMode(g_out, wanted)) {
+      g_out_mode_at_start = mode;
+      g_out_mode_changed = true;
+    }
+  }
+
   g_in = GetStdHandle(STD_INPUT_HANDLE);
   if (!GetConsoleMode(g_in, &mode)) {
     g_in = open_console("CONIN$");
@@ -156,7 +191,16 @@ bool console_connect() {
   return true;
 }
 
+void console_flush() {
+  flush();
+}
+
 void console_restore() {
+  // The text still held is shown first, unless the console's control
+  // handler is the caller: the writing thread may be adding to it.
+  if (GetCurrentThreadId() == g_writer) write_held();
+  if (g_out_mode_changed) SetConsoleMode(g_out, g_out_mode_at_start);
+  g_out_mode_changed = false;
   if (g_in_mode_changed) SetConsoleMode(g_in, g_in_mode_at_start);
   g_in_mode_changed = false;
 }
@@ -166,12 +210,11 @@ HANDLE console_input() {
 }
 
 void con_put(const Str255& s) {
-  put_text(s.view());
+  put_text(s, false);
 }
 
 void con_put_line(const Str255& s) {
-  put_text(s.view());
-  put_text("\r\n");
+  put_text(s, true);
 }
 
 // Names on Windows hold no control character; a parameter or a variable
@@ -185,5 +228,5 @@ void con_put_literal_line(const Str255& s) {
 }
 
 int con_column() {
-  return g_x + 1;
+  return cursor_x() + 1;
 }

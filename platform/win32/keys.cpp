@@ -56,6 +56,7 @@ HANDLE keyboard() {
 }  // namespace
 
 int con_read_key() {
+  console_flush();  // all the text before a key is on the screen
   if (g_second >= 0) {
     const int second = g_second;
     g_second = -1;
@@ -82,6 +83,9 @@ int con_read_key() {
 }
 
 bool con_key_waiting() {
+  // A walk looks for keys once for every directory: what it printed for the
+  // last one is shown now, a block at a time.
+  console_flush();
   if (g_second >= 0 || g_held_left > 0) return true;
   const HANDLE in = console_input();
   if (in == INVALID_HANDLE_VALUE) return false;

@@ -49,7 +49,10 @@ int last_error_status(int fallback);
 // "CONOUT$" and "CONIN$" when the standard handles are redirected. Returns
 // false after writing the reason on standard error.
 bool console_connect();
-// Gives the console input back the mode it had at start.
+// Shows the text the console output still holds back. Strict.
+void console_flush();
+// Shows the text still held back (when called on the thread that writes)
+// and gives the console output and input back the modes they had at start.
 void console_restore();
 HANDLE console_input();
 

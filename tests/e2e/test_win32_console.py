@@ -1,9 +1,21 @@
-"""The Windows program's own console: text written into the screen buffer at
-a cursor the program keeps, wrapping past the last column and scrolling below
-the last row, the cursor column, the console reached with standard input and
-output redirected, and keys at the prompts. Run only against vesk.exe."""
+"""The Windows program's own console: text written through the console's own
+text output, which wraps past the last column and scrolls below the last
+row; the cursor column; a console resized while the program runs; names
+shown as typed whatever the console's code page; control codes that cannot
+drive the console; the console reached with standard input and output
+redirected; and keys at the prompts. Run only against vesk.exe.
+
+What Wine cannot show: Windows Terminal is a pseudo-console whose buffer is
+only its window, so there the rows that scroll away live only in the
+terminal's scrollback, which receives what the console's own text output
+(WriteConsoleW) scrolls, and not rows moved with ScrollConsoleScreenBuffer or
+drawn with WriteConsoleOutput. Wine has no pseudo-console; the program takes
+the path Microsoft documents for that (text through WriteConsoleW, the
+console doing line ends, wrapping and scrolling, no cursor placed), and the
+tests below show under Wine that the report arrives whole that way."""
 
 import os
+import re
 import unittest
 
 import expect
@@ -15,7 +27,31 @@ if PROGRAM.lower().endswith(".exe"):
 PROMPT = "Sovrascrivi, Accoda, Esci ?  [S,A,E] "
 CREATING = "Creazione del file temporaneo in corso ... "
 BROKEN_OFF = "Operazione interrotta dall' utente"
+PAGE = "Premere un tasto per continuare ..."
 F7 = b"\x1b[18~"
+# Key presses as the console queues them: virtual key, scan code, character,
+# control key state.
+ENTER = (0x0D, 0x1C, 0x0D, 0)
+LETTER_E = (0x45, 0x12, ord("e"), 0)
+
+
+def wrapped(lines, width):
+    """The rows lines take in a console width columns wide, trailing blanks
+    dropped. A line of exactly width characters takes one row: Wine moves the
+    cursor on at the next character of the same write, and the line end comes
+    in the same write as its line."""
+    rows = []
+    for line in lines:
+        rows += [line[i : i + width].rstrip() for i in range(0, max(len(line), 1), width)]
+    return rows
+
+
+def shown_free(rows):
+    """The free space the summary shows, even with its line wrapped."""
+    m = re.search(r"Spazio Libero  : (-?[\d.]+) bytes", "".join(r.ljust(1) for r in rows))
+    if not m:
+        raise AssertionError("no free-space line in:\n" + "\n".join(rows))
+    return int(m.group(1).replace(".", ""))
 
 
 @unittest.skipUnless(PROGRAM.lower().endswith(".exe"), "the Win32 console layer only")
@@ -36,10 +72,13 @@ class ConsoleCase(TreeCase):
 class WrapTest(ConsoleCase):
     def test_long_lines_go_on_in_the_next_row(self):
         # Past the last column the text goes on at the start of the next row.
-        # A row filled to its last column moves the cursor on at once, as the
-        # Windows console does, so CR LF after it leaves an empty row; a
-        # terminal's deferred wrap would not.
-        for length, empty_row in ((100, []), (80, [""])):
+        # A row filled to its last column: Windows moves the cursor on at once
+        # (so documented for ENABLE_WRAP_AT_EOL_OUTPUT without
+        # DISABLE_NEWLINE_AUTO_RETURN, which the program clears), so the CR LF
+        # after it leaves an empty row there. Wine 8 moves it on only at the
+        # next character of the same write, and the program writes a line and
+        # its line end together: no empty row under Wine.
+        for length, empty_row in ((100, []), (80, [])):
             with self.subTest(length=length):
                 directory = self.counted_dir(length)
                 result = self.vesk([directory + "*.*"])
@@ -150,3 +189,101 @@ class PromptKeyTest(ConsoleCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ResizeTest(ConsoleCase):
+    """The console resized while the program runs, as Windows Terminal does to
+    its buffer with every change of its window: the run goes on and the report
+    is whole, wrapped at the new width."""
+
+    def setUp(self):
+        super().setUp()
+        for i in range(7):
+            self.file(f"P/D{i}/F.TXT", i + 1)
+        self.dir("TEMPDIR")
+        self.env = {"TMP": self.dos("TEMPDIR"), "TEMP": None}
+
+    def test_resize_at_the_paging_prompt(self):
+        # The sizes that lost the report when the program placed the cursor
+        # itself: narrower, shorter than the row the prompt is on, both.
+        base = self.dos("P").upper() + "\\"
+        for size in ((50, 25), (80, 20), (40, 10)):
+            with self.subTest(size=size):
+                step = wine_runner.Step(PAGE, resize=size, press=[ENTER])
+                result = self.vesk([self.dos("P"), "/S", "/P"], env=self.env, step=step)
+                self.assertEqual(result.status, 0, result.text)
+                self.assertEqual(result.stderr, b"")
+                after = [""]
+                for i in (5, 6):
+                    after += expect.block(f"{base}D{i}\\", "*.*", i + 1, 1)
+                after += expect.summary("Z", expect.root_size(), shown_free(result.rows),
+                                        (7, 28, "*.*"))
+                tail = [PAGE] + wrapped(after, size[0]) + [""]  # the cursor's row
+                shown = min(size[1], len(tail))
+                self.assertEqual(result.rows[-shown:], tail[-shown:])
+
+    def test_resize_at_the_overwrite_prompt(self):
+        # The prompt stands on row 21 of 25, below rows another program
+        # filled; the console shrinks to 10 rows of 40 columns, and its
+        # cursor stays in the prompt's column on the last row it kept (Wine
+        # keeps the top rows, Windows the cursor's). The answer is echoed
+        # there, and the message starts on the next row, neither on the echo's
+        # row nor after an empty one: the column is the console's.
+        self.file("D/A.TXT", 10)
+        with open(self.path("OUT.TXT"), "wb") as f:
+            f.write(b"old\r\n")
+        step = wine_runner.Step(PROMPT, resize=(40, 10), press=[LETTER_E])
+        result = self.vesk([self.dos("D"), "+OUT.TXT"], step=step, before="x" * 80 * 18)
+        self.assertEqual(result.status, 1, result.text)
+        self.assertEqual(result.stderr, b"")
+        echo_row, message_row = result.text.split("\n")[-2:]
+        self.assertEqual((echo_row[len(PROMPT) :][:1], message_row), ("E", BROKEN_OFF))
+        with open(self.path("OUT.TXT"), "rb") as f:
+            self.assertEqual(f.read(), b"old\r\n")
+
+    def test_resizes_all_through_a_run(self):
+        # The console changes size every few milliseconds, during the walk,
+        # between blocks and in the middle of them: the run goes on to its
+        # end and the summary closes the report.
+        for i in range(150):
+            self.file(f"R/D{i:03}/F.TXT", 1)
+        result = self.vesk([self.dos("R"), "/S"], env=self.env, storm=(50, 12))
+        self.assertEqual(result.status, 0, result.text)
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.text.split("\n")[-1], "---FINE---")
+
+
+class CodePageTest(ConsoleCase):
+    def test_accented_names_whatever_the_code_page(self):
+        # Names are kept in the ANSI code page (1252); the console shows them
+        # as typed under the OEM code pages of the US and of Western Europe
+        # and under UTF-8 (chcp 437, 850, 65001), and the user's code page is
+        # the same after the run. One name comes from the command line, the
+        # other from the walk of the tree.
+        self.file("città/Società €/F.TXT", 3)
+        base = self.dos().upper() + "\\CITTà\\"
+        for codepage in (437, 850, 65001):
+            with self.subTest(codepage=codepage):
+                result = self.vesk([self.dos("città"), "/S"], env=self.temp_env(), codepage=codepage)
+                self.assertEqual(result.status, 0, result.text)
+                self.assertEqual(result.rows[2:4], ["Percorso  : " + base + "Società €\\",
+                                                    "Nomi files: *.*"])
+                self.assertEqual(result.codepage, codepage)
+
+    def temp_env(self):
+        self.dir("TEMPDIR")
+        return {"TMP": self.dos("TEMPDIR"), "TEMP": None}
+
+
+class ControlCodeTest(ConsoleCase):
+    def test_control_codes_cannot_drive_the_console(self):
+        # A variable named in the target holds an Escape sequence, a control
+        # code, DEL, a byte that is a C1 control in code page 1252 (0x9D,
+        # OSC) and a bell: the path shows the pictures of the first three,
+        # the replacement character for the fourth and nothing for the bell.
+        self.file("%X%/F.TXT", 4)
+        value = "\x1b[2J\x01\x7f\x9d\x07!"
+        result = self.vesk([self.dos("%X%")], env={"X": value})
+        self.assertEqual(result.status, 0, result.text)
+        shown = "\u2190[2J\u263a\u2302\ufffd!"
+        self.assertEqual(result.rows[0], "Percorso  : " + self.dos().upper() + "\\" + shown + "\\")

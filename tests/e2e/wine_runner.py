@@ -116,7 +116,7 @@ def command_line(args):
 
 
 def _job(prefix, args, env, stdout_path, console, typed_first=False, stdin_path=None,
-         before=None, injected=()):
+         before=None, injected=(), codepage=None, step=None, storm=None):
     """The helper's job file: what vesk.exe is started with."""
     lines = ["stderr=" + vesk_e2e.dos(prefix.file("stderr"))] if console else []
     if console:
@@ -135,6 +135,16 @@ def _job(prefix, args, env, stdout_path, console, typed_first=False, stdin_path=
         lines.append("before=" + before)
     for vk, scan, char, state in injected:
         lines.append("key=%x,%x,%x,%x" % (vk, scan, char, state))
+    if codepage:
+        lines.append("codepage=%d" % codepage)
+    if step:
+        lines.append("on=" + step.on)
+        if step.resize:
+            lines.append("resize=%d,%d" % step.resize)
+        for vk, scan, char, state in step.press:
+            lines.append("press=%x,%x,%x,%x" % (vk, scan, char, state))
+    if storm:
+        lines.append("storm=%d,%d" % storm)
     # Wine takes TMP and TEMP from its registry; the program must see what
     # the Unix environment holds, as the Linux program does.
     full = vesk_e2e.child_env(env)
@@ -202,70 +212,74 @@ def _awaited_shown(rows, x, y, text):
 
 
 STATUS_CONTROL_C_EXIT = 0xC000013A
-# What the console shows for the control codes of code page 437, 0 to 31.
-_CONTROL_GLYPHS = " \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c" \
-    "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc"
+_HEADER_LINES = 5
 
 
-def _shown(cells):
-    """A row of the buffer as the console draws it: code page 437, with the
-    glyphs it has for the control codes (Escape is an arrow to the left)."""
-    text = cells.decode("cp437")
-    return "".join(_CONTROL_GLYPHS[ord(c)] if ord(c) < 32 else "\u2302" if c == "\x7f" else c
-                   for c in text)
+class Step:
+    """Something done while the program waits at a prompt: once the console
+    shows `on` just before the cursor, the buffer and the window become
+    `resize` (columns, rows) if given, then the `press` keys (virtual key,
+    scan code, character, control key state) go into the input queue."""
+
+    def __init__(self, on, resize=None, press=()):
+        self.on, self.resize, self.press = on, resize, press
 
 
 def _read_result(path):
-    """The helper's report: the screen rows, the exit status, and whether the
-    console input mode is what it was before the program started."""
+    """The helper's report: the screen rows (the characters the console
+    holds, whatever its code page), the exit status, whether the console
+    input mode is what it was before the program started, and the output
+    code page after it."""
     with open(path, "rb") as f:
         lines = f.read().split(b"\n")
     fields = {}
-    for line in lines[:4]:
+    for line in lines[:_HEADER_LINES]:
         name, *values = line.decode().split()
         fields[name] = [int(v) for v in values]
     status = fields["status"][0]
     height = fields["size"][1]
     before, after = fields["mode"]
-    rows = [_shown(line).rstrip(" ") for line in lines[4 : 4 + height]]
+    rows = [line.decode("utf-8").rstrip(" ")
+            for line in lines[_HEADER_LINES : _HEADER_LINES + height]]
     # A Windows program that Ctrl+C ends leaves this status, its counterpart of
     # the death by SIGINT that the Linux runner reports as -2.
     if status == STATUS_CONTROL_C_EXIT:
         status = -signal.SIGINT
-    return rows, status, before == after
+    return rows, status, before == after, fields["codepage"][0]
 
 
-def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, stdin_path=None,
-        before=None, injected=()):
-    """vesk_e2e.run under Wine. Beyond it: stdin_path gives the program that
-    file as standard input; before is text written to the console ahead of
-    the program, which then starts with the cursor after it; injected are key
-    presses (virtual key, scan code, character, control key state) put into
-    the console's input queue before the program starts."""
+def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, **console):
+    """vesk_e2e.run under Wine. Beyond it, in console: stdin_path gives the
+    program that file as standard input; before is text written to the
+    console ahead of the program, which then starts with the cursor after
+    it; injected are key presses (virtual key, scan code, character, control
+    key state) put into the console's input queue before the program starts;
+    codepage is the console's output code page (as chcp sets it); step is a
+    Step done at a prompt; storm (columns, rows) has the console change
+    between its size and that one every few milliseconds while the program
+    runs. The Run has the output code page after the program as codepage."""
     if signal_after and signal_after[1] != signal.SIGINT:
         # Only Ctrl+C reaches a Windows program as a signal does.
         raise unittest.SkipTest("a Windows program has no counterpart of signal %d" % signal_after[1])
     try:
-        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
-                         injected)
+        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, console)
     except _NotStarted:
         # Wine could not start the helper or the program at all, so nothing
         # of the run happened: once more, in a fresh prefix.
-        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before,
-                         injected)
+        return _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, console)
 
 
 class _NotStarted(AssertionError):
     """The helper could not start the program under test."""
 
 
-def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path, before, injected):
+def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, console):
     prefix = _Prefix()
     pane = None
     try:
         typed_first = bool(keys) and not keys[0].after
         job = _job(prefix, args, env, stdout_path, console=True, typed_first=typed_first,
-                   stdin_path=stdin_path, before=before, injected=injected)
+                   **console)
         script_env = _wine_env(vesk_e2e.child_env(env), prefix.path)
         command = ["env", "-i"] + ["%s=%s" % kv for kv in sorted(script_env.items())]
         command += ["sh", "-c", 'cd "$1" && exec wine "$2" "$3"', "sh", cwd, _helper(),
@@ -315,10 +329,12 @@ def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, stdin_path,
             failure = _NotStarted if "cannot start the program" in why else AssertionError
             raise failure("the console helper ended without a result%s; the pane showed:\n" % why
                           + "\n".join(rows))
-        screen, status, restored = _read_result(result)
+        screen, status, restored, codepage = _read_result(result)
         with open(prefix.file("stderr"), "rb") as f:
             stderr = f.read()
-        return vesk_e2e.Run(screen, status, stderr, b"", restored)
+        run = vesk_e2e.Run(screen, status, stderr, b"", restored)
+        run.codepage = codepage
+        return run
     finally:
         if pane:
             pane.close()

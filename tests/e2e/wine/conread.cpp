@@ -2,9 +2,9 @@
 //
 // conread.exe JOBFILE runs one program in its own console and writes what that
 // console holds afterwards: the exit code, the cursor and every row of the
-// screen buffer with its trailing blanks, exactly as ReadConsoleOutputCharacterA
-// gives them. Reading the terminal Wine draws on would lose blanks and turn
-// the code page 437 characters into something else.
+// screen buffer with its trailing blanks, each character as the console holds
+// it (ReadConsoleOutputCharacterW), written in UTF-8. Reading the terminal
+// Wine draws on would lose blanks.
 //
 // The job file has one setting a line, the command line last:
 //   result=PATH     where the report goes
@@ -27,26 +27,51 @@
 //   cmd=LINE        the program's whole command line, as it gets it
 //   console=no      no console at all: the program gets our own standard
 //                   handles, and our exit code is its exit code
+//   codepage=N      the console's output code page while the program runs
+//                   (SetConsoleOutputCP), as chcp N leaves it
+//   on=TEXT         a step while the program runs: once the console shows
+//                   TEXT just before the cursor (the program waits at a
+//                   prompt), the buffer and the window get the size of
+//                   resize=W,H (if given), then the keys of press= lines
+//                   (as key=) go into the input queue
+//   storm=W,H       while the program runs, the buffer and the window change
+//                   between their size at start and W,H every few
+//                   milliseconds, as a window dragged by its corner; once the
+//                   program has ended they get their size at start back
 // Wine takes TMP and TEMP from its registry, not from the Unix environment;
 // set= and unset= are how a test decides what the program sees there.
 //
 // The report: "status N", "cursor X Y" (0-based), "size W H", "mode BEFORE
-// AFTER" (the console input mode before the program and after it), then H rows.
+// AFTER" (the console input mode before the program and after it),
+// "codepage N" (the output code page after it), then H rows.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Job {
-  std::string result, ready, go, in, out, err, before, command;
+  std::string result, ready, go, in, out, err, before, command, on;
   bool console = true;
   bool typed = false;
+  UINT codepage = 0;
+  COORD resize{0, 0};
+  COORD storm{0, 0};
   std::vector<INPUT_RECORD> keys;
+  std::vector<INPUT_RECORD> press;
 };
+
+bool read_size(const std::string& value, COORD& size) {
+  int width = 0, height = 0;
+  if (std::sscanf(value.c_str(), "%d,%d", &width, &height) != 2) return false;
+  size = COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)};
+  return true;
+}
 
 void add_key(const std::string& value, std::vector<INPUT_RECORD>& keys) {
   unsigned vk = 0, scan = 0, character = 0;
@@ -95,6 +120,11 @@ bool read_job(const char* path, Job& job) {
     if (key == "stdin") job.in = value;
     if (key == "before") job.before = value;
     if (key == "key") add_key(value, job.keys);
+    if (key == "press") add_key(value, job.press);
+    if (key == "on") job.on = value;
+    if (key == "resize") read_size(value, job.resize);
+    if (key == "storm") read_size(value, job.storm);
+    if (key == "codepage") job.codepage = static_cast<UINT>(std::atoi(value.c_str()));
     if (key == "stdout") job.out = value;
     if (key == "stderr") job.err = value;
     if (key == "cmd") job.command = value;
@@ -125,6 +155,65 @@ void wait_for_typed_keys(HANDLE input) {
     last = count;
     Sleep(50);
   }
+}
+
+// The buffer and the window to size, the window never larger than the
+// buffer on the way, as Windows demands.
+void resize_console(HANDLE out, COORD size) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return;
+  SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(info.dwSize.X, size.X) - 1),
+                     static_cast<SHORT>(std::min(info.dwSize.Y, size.Y) - 1)};
+  SetConsoleWindowInfo(out, TRUE, &smaller);
+  SetConsoleScreenBufferSize(out, size);
+  SMALL_RECT whole{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+  SetConsoleWindowInfo(out, TRUE, &whole);
+}
+
+// Whether the console shows text just before the cursor.
+bool shown_before_cursor(HANDLE out, const std::wstring& text) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+  const SHORT x = info.dwCursorPosition.X;
+  if (text.empty() || x < static_cast<SHORT>(text.size())) return false;
+  std::wstring cells(text.size(), L' ');
+  DWORD got = 0;
+  ReadConsoleOutputCharacterW(out, cells.data(), static_cast<DWORD>(cells.size()),
+                              COORD{static_cast<SHORT>(x - text.size()), info.dwCursorPosition.Y},
+                              &got);
+  return got == cells.size() && cells == text;
+}
+
+std::wstring wide(const std::string& text) {
+  std::wstring result(text.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    result.data(), static_cast<int>(result.size()));
+  result.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return result;
+}
+
+// Waits for the program, doing the job's step or storm meanwhile.
+void watch(const Job& job, HANDLE child, HANDLE out, HANDLE in) {
+  const std::wstring awaited = wide(job.on);
+  bool step_done = awaited.empty();
+  CONSOLE_SCREEN_BUFFER_INFO start;
+  const bool storm = job.storm.X > 0 && GetConsoleScreenBufferInfo(out, &start);
+  bool small = false;
+  while (WaitForSingleObject(child, storm ? 3 : 20) == WAIT_TIMEOUT) {
+    if (storm) {
+      small = !small;
+      resize_console(out, small ? job.storm : start.dwSize);
+    }
+    if (!step_done && shown_before_cursor(out, awaited)) {
+      step_done = true;
+      if (job.resize.X > 0) resize_console(out, job.resize);
+      DWORD written = 0;
+      if (!job.press.empty()) {
+        WriteConsoleInputA(in, job.press.data(), static_cast<DWORD>(job.press.size()), &written);
+      }
+    }
+  }
+  if (storm) resize_console(out, start.dwSize);
 }
 
 HANDLE inheritable(HANDLE handle) {
@@ -216,14 +305,18 @@ int main(int argc, char** argv) {
   }
   DWORD mode_before = 0, mode_after = 0;
   GetConsoleMode(console_in, &mode_before);
+  if (job.codepage != 0 && !SetConsoleOutputCP(job.codepage)) {
+    return give_up(job, "cannot set the output code page");
+  }
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                       &child)) {
     return give_up(job, "cannot start the program");
   }
-  WaitForSingleObject(child.hProcess, INFINITE);
+  watch(job, child.hProcess, console_out, console_in);
   DWORD status = 0;
   GetExitCodeProcess(child.hProcess, &status);
   GetConsoleMode(console_in, &mode_after);
+  const UINT codepage_after = GetConsoleOutputCP();
 
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(console_out, &info)) {
@@ -231,15 +324,18 @@ int main(int argc, char** argv) {
   }
   FILE* result = std::fopen(job.result.c_str(), "wb");
   if (result == nullptr) return give_up(job, "cannot write the result");
-  std::fprintf(result, "status %lu\ncursor %d %d\nsize %d %d\nmode %lu %lu\n", status,
+  std::fprintf(result, "status %lu\ncursor %d %d\nsize %d %d\nmode %lu %lu\ncodepage %u\n", status,
                info.dwCursorPosition.X, info.dwCursorPosition.Y, info.dwSize.X, info.dwSize.Y,
-               mode_before, mode_after);
-  std::vector<char> row(static_cast<size_t>(info.dwSize.X));
+               mode_before, mode_after, codepage_after);
+  std::vector<wchar_t> row(static_cast<size_t>(info.dwSize.X));
+  std::vector<char> utf8(row.size() * 4);
   for (SHORT y = 0; y < info.dwSize.Y; ++y) {
     DWORD got = 0;
-    ReadConsoleOutputCharacterA(console_out, row.data(), static_cast<DWORD>(row.size()),
+    ReadConsoleOutputCharacterW(console_out, row.data(), static_cast<DWORD>(row.size()),
                                 COORD{0, y}, &got);
-    std::fwrite(row.data(), 1, got, result);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, row.data(), static_cast<int>(got), utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, nullptr);
+    std::fwrite(utf8.data(), 1, static_cast<size_t>(n > 0 ? n : 0), result);
     std::fputc('\n', result);
   }
   std::fclose(result);

@@ -1,0 +1,35 @@
+#include "platform/console_chars.h"
+
+namespace {
+
+// Code page 437's pictures for the codes 0 to 31; 0 is a blank cell. The
+// entries of CR, LF, BS and BEL are never used, those codes act instead.
+constexpr char16_t kPictures[32] = {
+    u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
+    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
+    u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
+    u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC',
+};
+constexpr char16_t kDeletePicture = u'\u2302';
+constexpr char16_t kReplacement = u'\uFFFD';
+
+}  // namespace
+
+ConsoleChar console_char(char16_t unit) {
+  switch (unit) {
+    case u'\r':
+      return {ConsoleCharKind::kCarriageReturn, unit};
+    case u'\n':
+      return {ConsoleCharKind::kLineFeed, unit};
+    case u'\b':
+      return {ConsoleCharKind::kBackspace, unit};
+    case u'\a':
+      return {ConsoleCharKind::kDropped, unit};
+    default:
+      break;
+  }
+  if (unit < 32) return {ConsoleCharKind::kShown, kPictures[unit]};
+  if (unit == 0x7F) return {ConsoleCharKind::kShown, kDeletePicture};
+  if (unit >= 0x80 && unit <= 0x9F) return {ConsoleCharKind::kShown, kReplacement};
+  return {ConsoleCharKind::kShown, unit};
+}
