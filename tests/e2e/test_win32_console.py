@@ -6,13 +6,15 @@ drive the console; the console reached with standard input and output
 redirected; and keys at the prompts. Run only against vesk.exe.
 
 What Wine cannot show: Windows Terminal is a pseudo-console whose buffer is
-only its window, so there the rows that scroll away live only in the
-terminal's scrollback, which receives what the console's own text output
-(WriteConsoleW) scrolls, and not rows moved with ScrollConsoleScreenBuffer or
-drawn with WriteConsoleOutput. Wine has no pseudo-console; the program takes
-the path Microsoft documents for that (text through WriteConsoleW, the
-console doing line ends, wrapping and scrolling, no cursor placed), and the
-tests below show under Wine that the report arrives whole that way."""
+only its window, so the rows that scroll away live only in the terminal's
+scrollback, which the pseudo-console fills from the text the console's own
+text output (WriteConsoleW) scrolls, not reliably from rows moved with
+ScrollConsoleScreenBuffer or drawn with WriteConsoleOutput. Wine has no
+pseudo-console, but it draws its console on a terminal in the same spirit,
+and ScrollbackTest shows there that every row of a long report reaches the
+terminal's scrollback. For Windows Terminal itself the program keeps to what
+Microsoft documents for a pseudo-console: text through WriteConsoleW, the
+console doing line ends, wrapping and scrolling, and no cursor placed."""
 
 import os
 import re
@@ -130,6 +132,31 @@ class ScrollTest(ConsoleCase):
         expected = [line.rstrip() for line in lines] + [""]
         self.assertEqual(len(result.rows), 25)
         self.assertEqual(result.rows, expected[-25:])
+
+
+class ScrollbackTest(ConsoleCase):
+    def test_every_row_reaches_the_terminals_scrollback(self):
+        # Wine draws its console on a terminal, as a pseudo-console does on
+        # Windows Terminal: 40 blocks scroll far past the 25 rows of the
+        # window, and every line of the report, the first block's included,
+        # is in the terminal's scrollback in order. Rows moved up inside the
+        # buffer would reach the terminal only as a screen drawn again.
+        for i in range(40):
+            self.file(f"P/D{i:02}/F.TXT", i + 1)
+        base = self.dos("P").upper() + "\\"
+        self.dir("TEMPDIR")
+        result = self.vesk([self.dos("P"), "/S"], env={"TMP": self.dos("TEMPDIR"), "TEMP": None},
+                           scrollback=1000)
+        self.assertEqual(result.status, 0, result.text)
+        lines = [CREATING + "fatto.", ""]
+        for i in range(40):
+            lines += expect.block(f"{base}D{i:02}\\", "*.*", i + 1, 1)
+        lines += expect.drive_summary(result.rows, (40, 820, "*.*"))
+        expected = [line.rstrip() for line in lines]
+        shown = result.scrollback
+        while shown and not shown[-1]:
+            shown.pop()
+        self.assertEqual(shown, expected[:-1])
 
 
 class RedirectedTest(ConsoleCase):

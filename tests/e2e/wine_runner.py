@@ -164,14 +164,16 @@ def _job(prefix, args, env, stdout_path, console, typed_first=False, stdin_path=
 class _Pane:
     """A tmux server of our own with one 80x25 pane running a command."""
 
-    def __init__(self, prefix, command, rows):
+    def __init__(self, prefix, command, rows, history=0):
         self.rows = rows
         self.socket = prefix.file("tmux.sock")
         conf = prefix.file("tmux.conf")
         with open(conf, "w") as f:
             # No status line (it would take a row) and the pane stays after
-            # its command ends, so that the end can be seen.
-            f.write("set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n")
+            # its command ends, so that the end can be seen; rows scrolled
+            # off the pane are kept only when asked for.
+            f.write("set -g status off\nset -g remain-on-exit on\nset -g history-limit %d\n"
+                    % history)
         script = prefix.file("pane.sh")
         with open(script, "w") as f:
             f.write("exec " + " ".join(shlex.quote(c) for c in command) + "\n")
@@ -190,6 +192,15 @@ class _Pane:
         x, y, dead = lines[-2].split()
         rows = (lines[:-2] + [""] * self.rows)[: self.rows]
         return rows, int(x), int(y), dead == "1"
+
+    def scrollback(self):
+        """Every row the terminal scrolled off and the screen, wrapped rows
+        joined, trailing blanks dropped."""
+        out = self._tmux("capture-pane", "-p", "-J", "-S", "-")
+        rows = [row.rstrip(" ") for row in out.decode(errors="replace").split("\n")]
+        # tmux's own note that the command has ended, and the rows after it.
+        dead = [i for i, row in enumerate(rows) if row.startswith("Pane is dead")]
+        return rows[: dead[-1]] if dead else rows
 
     def dead_status(self):
         """The exit status of the pane's command, once it has ended."""
@@ -257,7 +268,10 @@ def run(args, cwd, env, keys, stdout_path, signal_after, rows=vesk_e2e.ROWS, **c
     codepage is the console's output code page (as chcp sets it); step is a
     Step done at a prompt; storm (columns, rows) has the console change
     between its size and that one every few milliseconds while the program
-    runs. The Run has the output code page after the program as codepage."""
+    runs; scrollback keeps that many rows scrolled off the terminal Wine
+    draws the console on. The Run has the output code page after the program
+    as codepage, and the terminal's rows, scrolled off ones first, as
+    scrollback."""
     if signal_after and signal_after[1] != signal.SIGINT:
         # Only Ctrl+C reaches a Windows program as a signal does.
         raise unittest.SkipTest("a Windows program has no counterpart of signal %d" % signal_after[1])
@@ -278,13 +292,15 @@ def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, console):
     pane = None
     try:
         typed_first = bool(keys) and not keys[0].after
+        console = dict(console)
+        history = console.pop("scrollback", 0)
         job = _job(prefix, args, env, stdout_path, console=True, typed_first=typed_first,
                    **console)
         script_env = _wine_env(vesk_e2e.child_env(env), prefix.path)
         command = ["env", "-i"] + ["%s=%s" % kv for kv in sorted(script_env.items())]
         command += ["sh", "-c", 'cd "$1" && exec wine "$2" "$3"', "sh", cwd, _helper(),
                     vesk_e2e.dos(job)]
-        pane = _Pane(prefix, command, rows)
+        pane = _Pane(prefix, command, rows, history)
         pending = list(keys)
         deadline = time.monotonic() + vesk_e2e.TIMEOUT
         # Keys typed before Wine's console holds the terminal would be echoed
@@ -334,6 +350,7 @@ def _run_once(args, cwd, env, keys, stdout_path, signal_after, rows, console):
             stderr = f.read()
         run = vesk_e2e.Run(screen, status, stderr, b"", restored)
         run.codepage = codepage
+        run.scrollback = pane.scrollback()
         return run
     finally:
         if pane:
