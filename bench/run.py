@@ -121,7 +121,8 @@ def print_results(args, results, wine):
             say("\n" + listing)
     if wine:
         say("\n" + report.wine_table(wine, WINE_TREE))
-    say("\n" + report.targets_table(targets.all_targets(results, wine)))
+        say("\n" + wine_bench.console_table(wine, WINE_TREE))
+    say("\n" + report.targets_table(targets.all_targets(results, wine) + wine_bench.console_targets(wine)))
 
 
 def main():

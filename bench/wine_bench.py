@@ -3,8 +3,15 @@
 Both run as `wine ...` in one throwaway prefix made for this benchmark run,
 with its server kept up (`wineserver -p`) so that no run pays for starting
 one, and both with the terminal as standard output: Wine gives a program a
-console only when standard output or error is a terminal. dir's listing goes
-to a file through cmd's own redirection, as a user would write it.
+console only when standard output or error is a terminal. For the walk,
+dir's listing goes to a file through cmd's own redirection, as a user would
+write it.
+
+The console's own cost comes from a second comparison, in rounds of three:
+vesk.exe /S with its blocks on the console, vesk.exe /S /V, and dir /s /a-d
+with its listing on the console too. Each is reported with its median and
+its spread (lowest and highest), and each ratio as the median of the
+rounds' ratios with their spread.
 """
 
 import os
@@ -13,8 +20,13 @@ import subprocess
 import tempfile
 
 import totals
-from commands import Command, dos_path
-from pairs import WrongRun, time_pairs
+from commands import END_OF_REPORT, Command, dos_path
+from pairs import Series, WrongRun, time_pairs
+
+# vesk.exe /S with its blocks on the console against /S /V, at most.
+BLOCKS_LIMIT = 1.5
+# vesk.exe /S against dir /s /a-d, both on the console, at most.
+DIR_ON_CONSOLE_LIMIT = 1.0
 
 
 def wine_env(prefix):
@@ -47,11 +59,79 @@ def skip_reason(vesk_exe):
 
 
 class WineResult:
-    def __init__(self, series, vesk_totals, dir_totals, listing_calls=None):
+    def __init__(self, series, vesk_totals, dir_totals, blocks, blocks_against_dir,
+                 listing_calls=None):
         self.series = series  # vesk.exe /S /V against dir /s /a-d
         self.vesk_totals = vesk_totals
         self.dir_totals = dir_totals
+        self.blocks = blocks  # vesk.exe /S (on the console) against vesk.exe /S /V
+        self.blocks_against_dir = blocks_against_dir  # the same against dir on the console
         self.listing_calls = listing_calls  # FindFirstFileExW basic against FindFirstFileW
+
+
+def time_console_rounds(terminal, blocks, summary, dir_s, rounds, env):
+    """Runs blocks, summary and dir_s in turn, rounds times over; gives the
+    two series blocks against summary and blocks against dir_s, with the
+    same runs of blocks in both. A run that does not exit 0, or a vesk run
+    whose report did not reach the end, is wrong."""
+    walls = {c.label: [] for c in (blocks, summary, dir_s)}
+    cpus = {c.label: [] for c in (blocks, summary, dir_s)}
+    for _ in range(rounds):
+        for command in (blocks, summary, dir_s):
+            outcome = terminal.run(command.argv, env=env, stdout_is_terminal=True,
+                                   last_shown=command.last_shown)
+            if outcome.status != 0:
+                raise WrongRun("%s exited with %d" % (command.label, outcome.status))
+            if command.last_shown and command.last_shown not in outcome.shown:
+                raise WrongRun("%s did not show its report to the end" % command.label)
+            walls[command.label].append(outcome.wall)
+            cpus[command.label].append(outcome.cpu)
+
+    def series(b):
+        return Series(blocks.label, b.label, walls[blocks.label], walls[b.label],
+                      cpus[blocks.label], cpus[b.label])
+
+    return series(summary), series(dir_s)
+
+
+def _spread(values):
+    return "%.3f-%.3f" % (min(values), max(values))
+
+
+def _ratios(s):
+    return [a / b for a, b in zip(s.a_wall, s.b_wall)]
+
+
+def console_table(wine, tree):
+    """The console's cost: medians and spreads of each command and of the
+    rounds' ratios."""
+    if not wine:
+        return ""
+    blocks, dir_s = wine.blocks, wine.blocks_against_dir
+    header = ["tree", "command (on the console)", "median s", "lowest-highest s",
+              "vesk.exe /S ÷ this, median", "lowest-highest"]
+    rows = [[tree, blocks.a, "%.3f" % blocks.median("a"), _spread(blocks.a_wall), "", ""]]
+    for s in (blocks, dir_s):
+        rows.append([tree, s.b, "%.3f" % s.median("b"), _spread(s.b_wall), "%.2f" % s.ratio(),
+                     "%.2f-%.2f" % (min(_ratios(s)), max(_ratios(s)))])
+    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(lines) + "\n\n(%d rounds of the three, in that order.)" % len(blocks.a_wall)
+
+
+def console_targets(wine):
+    """The console's targets, as (what, the figure measured, met)."""
+    what_blocks = "Wine, small: vesk.exe /S (blocks on the console) at most %.1f x /S /V" % BLOCKS_LIMIT
+    what_dir = "Wine, small: vesk.exe /S at most %.1f x dir /s /a-d, both on the console" % DIR_ON_CONSOLE_LIMIT
+    if not wine:
+        return [(what_blocks, "", None), (what_dir, "", None)]
+    out = []
+    for what, s, limit in ((what_blocks, wine.blocks, BLOCKS_LIMIT),
+                           (what_dir, wine.blocks_against_dir, DIR_ON_CONSOLE_LIMIT)):
+        ratios = _ratios(s)
+        out.append((what, "%.2f (%.2f-%.2f)" % (s.ratio(), min(ratios), max(ratios)),
+                    s.ratio() <= limit))
+    return out
 
 
 FIND_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_find.cpp")
@@ -137,6 +217,13 @@ def compare(terminal, vesk_exe, top, reference, pairs, scratch, log=print):
 
         series = time_pairs(terminal, vesk, dir_s, pairs, check_b=check_listing, env=prefix.env,
                             stdout_is_terminal=True)
+        log("the console under Wine: %d rounds" % pairs)
+        blocks = Command("wine vesk.exe /S", vesk.argv[:-1], last_shown=END_OF_REPORT)
+        summary = Command("wine vesk.exe /S /V", vesk.argv, last_shown=END_OF_REPORT)
+        dir_on_console = Command("wine cmd /c dir /s /a-d",
+                                 ["wine", "cmd", "/c", "dir /s /a-d %s" % dos_path(top)])
+        blocks_series, against_dir = time_console_rounds(terminal, blocks, summary, dir_on_console,
+                                                         pairs, prefix.env)
         listing_calls = None
         lister = build_lister(work)
         if lister:
@@ -145,7 +232,8 @@ def compare(terminal, vesk_exe, top, reference, pairs, scratch, log=print):
                 log(line)
         else:
             log("listing calls not compared: no %s" % MINGW)
-        return WineResult(series, vesk_totals, dir_totals, listing_calls)
+        return WineResult(series, vesk_totals, dir_totals, blocks_series, against_dir,
+                          listing_calls)
     finally:
         if prefix:
             prefix.close()
