@@ -303,14 +303,23 @@ class CodePageTest(ConsoleCase):
 
 
 class ControlCodeTest(ConsoleCase):
-    def test_control_codes_cannot_drive_the_console(self):
-        # A variable named in the target holds an Escape sequence, a control
-        # code, DEL, a byte that is a C1 control in code page 1252 (0x9D,
-        # OSC) and a bell: the path shows the pictures of the first three,
-        # the replacement character for the fourth and nothing for the bell.
+    def test_control_codes_act_or_show_as_pictures(self):
+        # A variable named in the target puts control codes into the path
+        # shown on the block. An Escape sequence, a control code, DEL, a byte
+        # that is a C1 control in code page 1252 (0x9D, OSC) and a bell: the
+        # path shows the pictures of the first three, the replacement
+        # character for the fourth and nothing for the bell. BS goes one
+        # column left, and does nothing in column 1; an LF after no CR goes
+        # to the next row in the same column; CR to column 1.
         self.file("%X%/F.TXT", 4)
-        value = "\x1b[2J\x01\x7f\x9d\x07!"
-        result = self.vesk([self.dos("%X%")], env={"X": value})
-        self.assertEqual(result.status, 0, result.text)
-        shown = "\u2190[2J\u263a\u2302\ufffd!"
-        self.assertEqual(result.rows[0], "Percorso  : " + self.dos().upper() + "\\" + shown + "\\")
+        first = "Percorso  : " + self.dos().upper() + "\\"
+        cases = [
+            ("\x1b[2J\x01\x7f\x9d\x07!", [first + "\u2190[2J\u263a\u2302\ufffd!\\",
+                                            "Nomi files: *.*"]),
+            ("A\bB\nC\r\bD", [first + "B", "D\\" + " " * (len(first) - 1) + "C"]),
+        ]
+        for value, rows in cases:
+            with self.subTest(value=value):
+                result = self.vesk([self.dos("%X%")], env={"X": value})
+                self.assertEqual(result.status, 0, result.text)
+                self.assertEqual(result.rows[:2], rows)

@@ -152,6 +152,8 @@ def _job(prefix, args, env, stdout_path, console, typed_first=False, stdin_path=
     for name in sorted(names):
         if full.get(name) is None:
             lines.append("unset=" + name)
+        elif "\r" in full[name] or "\n" in full[name]:  # a job line ends at either
+            lines.append("sethex=%s=%s" % (name, full[name].encode("latin-1").hex()))
         else:
             lines.append("set=%s=%s" % (name, full[name]))
     lines.append("cmd=" + command_line(args))

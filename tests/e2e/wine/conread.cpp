@@ -23,6 +23,7 @@
 //                   flags Wine's terminal input never sets (ENHANCED_KEY,
 //                   LEFT_ALT_PRESSED)
 //   set=NAME=VALUE  an environment variable for the program
+//   sethex=NAME=HEX the same, its value's bytes in hex: for a CR or an LF
 //   unset=NAME      an environment variable the program must not see
 //   cmd=LINE        the program's whole command line, as it gets it
 //   console=no      no console at all: the program gets our own standard
@@ -95,6 +96,14 @@ BOOL WINAPI keep_running(DWORD) {
   return TRUE;  // Ctrl+C is for the program under test, not for us
 }
 
+std::string from_hex(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+  }
+  return bytes;
+}
+
 bool read_job(const char* path, Job& job) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
@@ -130,10 +139,12 @@ bool read_job(const char* path, Job& job) {
     if (key == "cmd") job.command = value;
     if (key == "console") job.console = value != "no";
     if (key == "unset") SetEnvironmentVariableA(value.c_str(), nullptr);
-    if (key == "set") {
+    if (key == "set" || key == "sethex") {
       const size_t inner = value.find('=', 1);
       if (inner != std::string::npos) {
-        SetEnvironmentVariableA(value.substr(0, inner).c_str(), value.substr(inner + 1).c_str());
+        std::string setting = value.substr(inner + 1);
+        if (key == "sethex") setting = from_hex(setting);
+        SetEnvironmentVariableA(value.substr(0, inner).c_str(), setting.c_str());
       }
     }
   }
