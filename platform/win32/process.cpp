@@ -144,6 +144,9 @@ void remove_on_abort(const Str255& path) {
 }
 
 void terminate(int code) {
+  // The last text the program wrote is shown first; the console refusing it
+  // is a failing strict call like any other.
+  console_flush();
   console_restore();
   ExitProcess(static_cast<UINT>(code));
 }

@@ -51,8 +51,9 @@ int last_error_status(int fallback);
 bool console_connect();
 // Shows the text the console output still holds back. Strict.
 void console_flush();
-// Shows the text still held back (when called on the thread that writes)
-// and gives the console output and input back the modes they had at start.
+// Shows the text still held back, whatever comes of it (when called on the
+// thread that writes), and gives the console output and input back the
+// modes they had at start.
 void console_restore();
 HANDLE console_input();
 
