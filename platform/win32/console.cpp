@@ -13,9 +13,12 @@
 // other control shows as its picture, so nothing a name holds can drive the
 // console or the terminal behind it.
 //
-// Text is held until a key is read or looked for, the held text is a page's
-// worth, or the program ends: a block of the report is one call, and all of
-// it is on the screen before the program waits for a key.
+// Text is gathered and given to the console in one call once it has waited a
+// few milliseconds (looked at whenever the program shows more or looks for a
+// key), when a key is waiting or read, when a page's worth is held, and
+// before the program ends: a report of a thousand blocks costs a few dozen
+// calls instead of one for every piece and cursor move, and all of it is on
+// the screen before the program waits for a key or takes one.
 
 #include <cstring>
 
@@ -36,10 +39,13 @@ bool g_out_mode_changed = false;
 // The thread that writes; the console control handler runs on another one.
 DWORD g_writer = 0;
 
-// Text not yet given to the console.
+// Text not yet given to the console, and when the first of it came.
 constexpr DWORD kHeld = 4096;
 wchar_t g_held[kHeld];
 DWORD g_held_count = 0;
+LARGE_INTEGER g_held_since{};
+// How long text may wait, in milliseconds: the eye sees no delay.
+constexpr LONGLONG kGatherMs = 15;
 // The last code unit given was a CR: the cursor is in column 1.
 bool g_after_cr = false;
 
@@ -73,7 +79,17 @@ void hold(wchar_t c) {
   // A surrogate pair is never cut between two writes.
   const bool high_surrogate = c >= 0xD800 && c <= 0xDBFF;
   if (g_held_count == kHeld || (high_surrogate && g_held_count + 1 == kHeld)) flush();
+  if (g_held_count == 0) QueryPerformanceCounter(&g_held_since);
   g_held[g_held_count++] = c;
+}
+
+// Whether the text held has waited long enough.
+bool held_long_enough() {
+  if (g_held_count == 0) return false;
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return (now.QuadPart - g_held_since.QuadPart) * 1000 >= kGatherMs * frequency.QuadPart;
 }
 
 // The 0-based column of the console's cursor, after the text held: the
@@ -133,6 +149,7 @@ void put_text(const Str255& s, bool line) {
     hold(L'\n');
     g_after_cr = false;
   }
+  if (held_long_enough()) flush();
 }
 
 }  // namespace
@@ -193,6 +210,10 @@ bool console_connect() {
 
 void console_flush() {
   flush();
+}
+
+void console_flush_when_due() {
+  if (held_long_enough()) flush();
 }
 
 void console_restore() {

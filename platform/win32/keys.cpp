@@ -83,9 +83,10 @@ int con_read_key() {
 }
 
 bool con_key_waiting() {
-  // A walk looks for keys once for every directory: what it printed for the
-  // last one is shown now, a block at a time.
-  console_flush();
+  // A walk looks for keys once for every directory: what it printed is
+  // shown once it has waited a few milliseconds, and at once when a key is
+  // there to be read.
+  console_flush_when_due();
   if (g_second >= 0 || g_held_left > 0) return true;
   const HANDLE in = console_input();
   if (in == INVALID_HANDLE_VALUE) return false;
@@ -93,7 +94,10 @@ bool con_key_waiting() {
     INPUT_RECORD record;
     DWORD count = 0;
     if (!PeekConsoleInputA(in, &record, 1, &count) || count == 0) return false;
-    if (is_key_press(record)) return true;
+    if (is_key_press(record)) {
+      console_flush();
+      return true;
+    }
     ReadConsoleInputA(in, &record, 1, &count);  // not a key: dropped
   }
 }

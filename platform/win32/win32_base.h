@@ -51,6 +51,8 @@ int last_error_status(int fallback);
 bool console_connect();
 // Shows the text the console output still holds back. Strict.
 void console_flush();
+// The same once that text has waited a few milliseconds.
+void console_flush_when_due();
 // Shows the text still held back, whatever comes of it (when called on the
 // thread that writes), and gives the console output and input back the
 // modes they had at start.

@@ -50,7 +50,8 @@ def wrapped(lines, width):
 
 def shown_free(rows):
     """The free space the summary shows, even with its line wrapped."""
-    m = re.search(r"Spazio Libero  : (-?[\d.]+) bytes", "".join(r.ljust(1) for r in rows))
+    # A row ending in blanks lost them: none is needed between the figures.
+    m = re.search(r"Spazio Libero  : (-?[\d.]+) ?bytes", "".join(rows))
     if not m:
         raise AssertionError("no free-space line in:\n" + "\n".join(rows))
     return int(m.group(1).replace(".", ""))
