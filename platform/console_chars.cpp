@@ -2,8 +2,7 @@
 
 namespace {
 
-// Code page 437's pictures for the codes 0 to 31; 0 is a blank cell. The
-// entries of CR, LF, BS and BEL are never used, those codes act instead.
+// Code page 437's pictures for the codes 0 to 31; 0 is a blank cell.
 constexpr char16_t kPictures[32] = {
     u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -13,9 +12,17 @@ constexpr char16_t kPictures[32] = {
 constexpr char16_t kDeletePicture = u'\u2302';
 constexpr char16_t kReplacement = u'\uFFFD';
 
+// What a code unit from 32 up shows as.
+char16_t shown(char16_t unit) {
+  if (unit == 0x7F) return kDeletePicture;
+  if (unit >= 0x80 && unit <= 0x9F) return kReplacement;
+  return unit;
+}
+
 }  // namespace
 
-ConsoleChar console_char(char16_t unit) {
+ConsoleChar console_char(char16_t unit, bool literal) {
+  if (literal) return {ConsoleCharKind::kShown, unit < 32 ? kPictures[unit] : shown(unit)};
   switch (unit) {
     case u'\r':
       return {ConsoleCharKind::kCarriageReturn, unit};
@@ -28,8 +35,5 @@ ConsoleChar console_char(char16_t unit) {
     default:
       break;
   }
-  if (unit < 32) return {ConsoleCharKind::kShown, kPictures[unit]};
-  if (unit == 0x7F) return {ConsoleCharKind::kShown, kDeletePicture};
-  if (unit >= 0x80 && unit <= 0x9F) return {ConsoleCharKind::kShown, kReplacement};
-  return {ConsoleCharKind::kShown, unit};
+  return {ConsoleCharKind::kShown, unit < 32 ? kPictures[unit] : shown(unit)};
 }

@@ -5,11 +5,13 @@
 // is given for one code unit of the program's text, so that no text the
 // program shows can drive the console or the terminal behind it. Pure.
 //
-// CR, LF and BS keep their meaning and BEL is dropped. Every other control
-// code (0 to 31, and DEL) is shown as its code page 437 picture, 0 as a
-// blank: an Escape is an arrow, never the start of a sequence. The C1
-// controls (U+0080 to U+009F), which a terminal may read as the start of a
-// sequence too, show as the replacement character. The rest passes as it is.
+// In the program's own text CR, LF and BS keep their meaning and BEL is
+// dropped; in literal text (names, parameters, the environment) they show as
+// their pictures like the rest. Every other control code (0 to 31, and DEL)
+// is shown as its code page 437 picture, 0 as a blank: an Escape is an arrow,
+// never the start of a sequence. The C1 controls (U+0080 to U+009F), which a
+// terminal may read as the start of a sequence too, show as the replacement
+// character. The rest passes as it is.
 
 enum class ConsoleCharKind {
   kShown,           // the code unit `shown` takes its cell
@@ -24,6 +26,6 @@ struct ConsoleChar {
   char16_t shown;  // for kShown
 };
 
-ConsoleChar console_char(char16_t unit);
+ConsoleChar console_char(char16_t unit, bool literal);
 
 #endif  // VESK_PLATFORM_CONSOLE_CHARS_H_

@@ -9,16 +9,21 @@
 // The program's text is single-byte in the ANSI code page. It becomes UTF-16
 // here, so that a name shows as the user typed it whatever the console's
 // output code page (437, 850, 65001 ...), which stays the user's. Every code
-// unit goes through console_char: CR, LF and BS act, BEL is dropped, every
-// other control shows as its picture, so nothing a name holds can drive the
-// console or the terminal behind it.
+// unit goes through console_char: in the program's own text CR, LF and BS
+// act and BEL is dropped, in quoted text (names, parameters, variables)
+// those show as pictures too, and every other control shows as its picture
+// in both, so nothing a name holds can drive the console or the terminal
+// behind it.
 //
-// Text is gathered and given to the console in one call once it has waited a
-// few milliseconds (looked at whenever the program shows more or looks for a
-// key), when a key is waiting or read, when a page's worth is held, and
-// before the program ends: a report of a thousand blocks costs a few dozen
-// calls instead of one for every piece and cursor move, and all of it is on
-// the screen before the program waits for a key or takes one.
+// Quoted text (the report and the names in notices and messages) is gathered
+// and given to the console in one call once it has waited a few
+// milliseconds (looked at whenever the program shows more or looks for a
+// key), when a key is waiting or read, when a page's worth is held, when the
+// program's own text follows, and before the program ends: a report of a
+// thousand blocks costs a few dozen calls instead of one for every piece and
+// cursor move, and all of it is on the screen before the program waits for
+// a key or takes one. The program's own text is on the screen when its call
+// returns.
 
 #include <cstring>
 
@@ -112,11 +117,12 @@ int to_utf16(const Str255& s, wchar_t* wide) {
   return length;
 }
 
-void put_text(const Str255& s, bool line) {
+// Shows s, then a line end if asked; literal for quoted text.
+void put_text(const Str255& s, bool line, bool literal) {
   wchar_t wide[Str255::kMax + 1];
   const int n = to_utf16(s, wide);
   for (int i = 0; i < n; ++i) {
-    const ConsoleChar c = console_char(static_cast<char16_t>(wide[i]));
+    const ConsoleChar c = console_char(static_cast<char16_t>(wide[i]), literal);
     switch (c.kind) {
       case ConsoleCharKind::kShown:
         hold(static_cast<wchar_t>(c.shown));
@@ -149,7 +155,7 @@ void put_text(const Str255& s, bool line) {
     hold(L'\n');
     g_after_cr = false;
   }
-  if (held_long_enough()) flush();
+  if (!literal || held_long_enough()) flush();
 }
 
 }  // namespace
@@ -231,21 +237,19 @@ HANDLE console_input() {
 }
 
 void con_put(const Str255& s) {
-  put_text(s, false);
+  put_text(s, false, false);
 }
 
 void con_put_line(const Str255& s) {
-  put_text(s, true);
+  put_text(s, true, false);
 }
 
-// Names on Windows hold no control character; a parameter or a variable
-// that does is shown as the console shows the program's own text.
 void con_put_literal(const Str255& s) {
-  con_put(s);
+  put_text(s, false, true);
 }
 
 void con_put_literal_line(const Str255& s) {
-  con_put_line(s);
+  put_text(s, true, true);
 }
 
 int con_column() {

@@ -304,23 +304,21 @@ class CodePageTest(ConsoleCase):
 
 
 class ControlCodeTest(ConsoleCase):
-    def test_control_codes_act_or_show_as_pictures(self):
+    def test_control_codes_in_a_path_show_as_pictures(self):
         # A variable named in the target puts control codes into the path
-        # shown on the block. An Escape sequence, a control code, DEL, a byte
-        # that is a C1 control in code page 1252 (0x9D, OSC) and a bell: the
-        # path shows the pictures of the first three, the replacement
-        # character for the fourth and nothing for the bell. BS goes one
-        # column left, and does nothing in column 1; an LF after no CR goes
-        # to the next row in the same column; CR to column 1.
+        # shown on the block, which quotes it: none of them acts. An Escape
+        # sequence, a control code, DEL, a byte that is a C1 control in code
+        # page 1252 (0x9D, OSC), a bell, and BS, LF and CR: each shows as its
+        # picture, the C1 control as the replacement character, and the
+        # block's lines follow one to a row.
         self.file("%X%/F.TXT", 4)
         first = "Percorso  : " + self.dos().upper() + "\\"
         cases = [
-            ("\x1b[2J\x01\x7f\x9d\x07!", [first + "\u2190[2J\u263a\u2302\ufffd!\\",
-                                            "Nomi files: *.*"]),
-            ("A\bB\nC\r\bD", [first + "B", "D\\" + " " * (len(first) - 1) + "C"]),
+            ("\x1b[2J\x01\x7f\x9d\x07!", "\u2190[2J\u263a\u2302\ufffd\u2022!"),
+            ("A\bB\nC\r\bD", "A\u25d8B\u25d9C\u266a\u25d8D"),
         ]
-        for value, rows in cases:
+        for value, shown in cases:
             with self.subTest(value=value):
                 result = self.vesk([self.dos("%X%")], env={"X": value})
                 self.assertEqual(result.status, 0, result.text)
-                self.assertEqual(result.rows[:2], rows)
+                self.assertEqual(result.rows[:2], [first + shown + "\\", "Nomi files: *.*"])
