@@ -25,8 +25,6 @@
 // a key or takes one. The program's own text is on the screen when its call
 // returns.
 
-#include <cstring>
-
 #include "platform/console_chars.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
