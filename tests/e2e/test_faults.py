@@ -424,7 +424,11 @@ class TerminalFaultTest(FaultCase):
     def setUp(self):
         super().setUp()
         self.file("S/A/F.TXT", 1)
-        self.blocking_directory("S")
+        # Wine's console takes the Windows program's gathered text in large
+        # writes and draws it on the terminal on its own: 500 notices can all
+        # be out before the key or the hangup arrives, so hold that walk
+        # longer.
+        self.blocking_directory("S", children=5000 if WINDOWS else 500)
 
     def test_terminal_closed_during_the_walk(self):
         result = run([self.dos("S"), "/S"], cwd=self.root, env=self.env, hangup_after=TOO_LONG)
