@@ -55,7 +55,7 @@ void ERR(int code) {
       break;
     case kErrLostName:
       con_put("Nome con caratteri non rappresentabili: ");
-      con_put_line(TESTA);
+      quote_line(TESTA);
       break;
     case kErrPathTooLong:
       con_put_line("Percorso della directory corrente troppo lungo");
