@@ -5,6 +5,7 @@
 #include "driver/errors.h"
 #include "driver/state.h"
 #include "platform/platform.h"
+#include "zazaz32/dos_chars.h"
 #include "zazaz32/names.h"
 #include "zazaz32/path.h"
 
@@ -22,7 +23,7 @@ char ask_policy() {
   int k;
   do {
     k = con_read_key();
-    if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+    if (k >= 0 && k <= 0x7F) k = fold_case(static_cast<char>(k));
     if (k == 0) k = con_read_key();  // the second value of a key without a character
   } while (k != kEscape && k != 'A' && k != 'E' && k != 'S');
   con_put_line(Str255(static_cast<char>(k)));

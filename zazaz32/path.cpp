@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "zazaz32/dos_chars.h"
 #include "zazaz32/tokens.h"
 
 Str255 path_backslashes(const Str255& path) {
@@ -51,7 +52,7 @@ Str255 NAMEOF(const Str255& path) {
 Str255 UPSTR(const Str255& text) {
   Str255 result = text;
   for (int i = 0; i < result.length(); ++i) {
-    if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
+    result[i] = fold_case(result[i]);
   }
   return result;
 }

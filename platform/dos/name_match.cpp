@@ -3,6 +3,8 @@
 #include <bitset>
 #include <cstddef>
 
+#include "zazaz32/dos_chars.h"
+
 namespace {
 
 constexpr std::size_t kLongest = 255;
@@ -112,10 +114,6 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view tail) {
 }
 
 }  // namespace
-
-char fold_case(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool has_wildcards(std::string_view piece) {
   return piece.find_first_of("*?<>\"") != std::string_view::npos;

@@ -6,8 +6,6 @@
 
 #include <string_view>
 
-char fold_case(char c);  // a to z become A to Z; every other byte stays
-
 // Holds a wildcard: "*", "?", or one of the DOS wildcards "<", ">" and "\"".
 bool has_wildcards(std::string_view piece);
 

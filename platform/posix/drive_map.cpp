@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "zazaz32/dos_chars.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ Str255 remembered[kDrives];  // directories of the drives that are not current
 char selected = 'Z';
 
 int index_of(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = fold_case(letter);
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/error_code.h"
+#include "zazaz32/dos_chars.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ char letter_of(int d) {
 // shares.
 char letter_named(const Str255& drive) {
   if (drive.length() != 1) return '\0';
-  char c = drive[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = fold_case(drive[0]);
   return c >= 'A' && c <= 'Z' ? c : '\0';
 }
 

@@ -1,5 +1,7 @@
 #include "platform/posix/key_decoder.h"
 
+#include "zazaz32/dos_chars.h"
+
 namespace {
 
 using Kind = KeyDecode::Kind;
@@ -35,7 +37,7 @@ unsigned char byte_at(std::string_view bytes, std::size_t i) {
 
 // The PC scan code of the key that types c, for Alt combinations.
 int alt_scan(unsigned char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+  c = static_cast<unsigned char>(fold_case(static_cast<char>(c)));
   static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   static constexpr int kRowStart[] = {16, 30, 44};
   for (int row = 0; row < 3; ++row) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/dos/name_match.h"
+#include "zazaz32/dos_chars.h"
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

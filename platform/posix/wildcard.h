@@ -2,7 +2,7 @@
 #define VESK_PLATFORM_POSIX_WILDCARD_H_
 
 // How DOS names compare: the case of a to z never counts, every other byte is
-// itself (fold_case). Pure functions; the pattern matching of a directory
+// itself (fold_case, zazaz32/dos_chars.h). Pure functions; the pattern matching of a directory
 // search is wildcard_match, in platform/dos/name_match.h.
 
 #include <string_view>

@@ -8,6 +8,7 @@
 #include "platform/io_state.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
+#include "zazaz32/dos_chars.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ bool is_drive_letter(wchar_t c) {
   return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
+// fold_case for a UTF-16 unit: only the ASCII range can change.
 wchar_t upper(wchar_t c) {
-  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  return static_cast<unsigned>(c) <= 0x7F ? static_cast<wchar_t>(fold_case(static_cast<char>(c)))
+                                          : c;
 }
 
 // The root GetDiskFreeSpaceExW takes for the summary's name of a drive: "X:\"

@@ -8,6 +8,7 @@
 #include "platform/cmdline/command_line.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
+#include "zazaz32/dos_chars.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ BOOL WINAPI on_console_event(DWORD event) {
   return FALSE;
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The system's text in ours with NUL, which neither a command line nor an
 // environment entry holds, in place of each character the code page lacks:
 // the pieces are cut first, then each knows whether it lost one.
@@ -67,7 +64,7 @@ bool unmark(Str255& piece) {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (fold_case(a[i]) != fold_case(b[i])) return false;
   }
   return true;
 }
