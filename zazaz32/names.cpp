@@ -1,13 +1,15 @@
 #include "zazaz32/names.h"
 
+#include "zazaz32/dos_chars.h"
 #include "zazaz32/path.h"
 #include "zazaz32/tokens.h"
 
 // The order of the reserved set matters: for "a>b:c" it is the ":" at 4
 // that is reported, not the ">" before it.
 int CHARRESERVED(const Str255& s, bool refuse_wildcards) {
-  Str255 set("/:|<>\"");
-  if (refuse_wildcards) set += std::string_view("?*");
+  Str255 set(kDosReservedChars);
+  set += kDosSearchWildcards;
+  if (refuse_wildcards) set += kDosWildcards;
   for (int code = 0; code <= 31; ++code) set += static_cast<char>(code);
   for (int i = 0; i < set.length(); ++i) {
     int at = s.pos(set[i]);

@@ -116,7 +116,10 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view tail) {
 }  // namespace
 
 bool has_wildcards(std::string_view piece) {
-  return piece.find_first_of("*?<>\"") != std::string_view::npos;
+  for (char c : piece) {
+    if (dos_char_wildcard(c)) return true;
+  }
+  return false;
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {

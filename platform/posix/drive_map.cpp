@@ -41,22 +41,7 @@ bool under_root(std::string_view path, std::string_view root) {
 
 bool dos_piece_valid(std::string_view piece, bool wildcards) {
   for (char c : piece) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 32) return false;
-    switch (c) {
-      case ':':
-      case '|':
-        return false;
-      case '*':
-      case '?':
-      case '<':  // the DOS wildcards of a directory search
-      case '>':
-      case '"':
-        if (!wildcards) return false;
-        break;
-      default:
-        break;
-    }
+    if (dos_char_reserved(c) || (!wildcards && dos_char_wildcard(c))) return false;
   }
   return true;
 }

@@ -52,8 +52,8 @@ std::string working_directory();
 // The DOS form of an absolute Unix path that lies under the root of drive.
 Str255 dos_of_unix(char drive, std::string_view unix_path);
 
-// Whether piece may stand in a DOS name: no control character, no ":" or
-// "|", and none of the wildcards * ? < > " unless wildcards is true.
+// Whether piece may stand in a DOS name: no control character, no "/", ":"
+// or "|", and none of the wildcards * ? < > " unless wildcards is true.
 bool dos_piece_valid(std::string_view piece, bool wildcards);
 
 // Maps a DOS path: "\" and "/" separate pieces, a leading "X:" names the
