@@ -13,7 +13,6 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/dos/name_match.h"
-#include "platform/posix/wildcard.h"
 #include "zazaz32/dos_chars.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #ifndef VESK_PLATFORM_DOS_NAME_MATCH_H_
 #define VESK_PLATFORM_DOS_NAME_MATCH_H_
 
-// How a directory search on Windows matches long names against a pattern.
-// Pure functions.
+// How a directory search on Windows matches long names against a pattern and
+// in which order it delivers them; how two names compare. The case of a to z
+// never counts, every other byte is itself (fold_case). Pure functions.
 
 #include <string_view>
 
@@ -28,5 +29,13 @@ bool has_wildcards(std::string_view piece);
 // characters without one, "A?" both A and AB, "*.*.*" every name. An empty
 // pattern or name, or one longer than 255 characters, matches nothing.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Whether a and b name the same file: equal but for the case of a to z.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// The order in which a directory's entries are delivered: "." first, ".."
+// second, then the names compared byte by byte (unsigned) after folding the
+// case; names that fold alike keep their byte order, so the order is total.
+bool name_before(std::string_view a, std::string_view b);
 
 #endif  // VESK_PLATFORM_DOS_NAME_MATCH_H_

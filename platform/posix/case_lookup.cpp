@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/wildcard.h"
+#include "platform/dos/name_match.h"
 
 namespace {
 

@@ -28,7 +28,6 @@
 #include "platform/posix/drive_map.h"
 #include "platform/posix/enumerate.h"
 #include "platform/posix/error_code.h"
-#include "platform/posix/wildcard.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/name_match.h"
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/console.h"
 #include "platform/posix/drive_map.h"
-#include "platform/posix/wildcard.h"
 
 extern char** environ;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/cmdline/command_line.h"
+#include "platform/dos/name_match.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
-#include "zazaz32/dos_chars.h"
 
 namespace {
 
@@ -61,14 +61,6 @@ bool unmark(Str255& piece) {
   return lost;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold_case(a[i]) != fold_case(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void platform_start(int, char**) {
@@ -118,7 +110,7 @@ Str255 env_lookup(const Str255& name) {
     if (equals == std::string_view::npos) continue;
     const std::string_view entry_name = text.substr(0, equals);
     if (entry_name.find('\0') != std::string_view::npos) continue;
-    if (same_name(entry_name, name.view())) {
+    if (equal_ignoring_case(entry_name, name.view())) {
       value = Str255(text.substr(equals + 1));
       set_text_lost(unmark(value));
       break;
