@@ -2,7 +2,6 @@
 
 #include "driver/state.h"
 #include "platform/platform.h"
-#include "scan/subdir.h"
 #include "zazaz32/os_prog.h"
 
 namespace {
@@ -69,7 +68,6 @@ void ERR(int code) {
     text_close(TESTO);
     io_status();
   }
-  discard_list_file();
   terminate(1);
 }
 

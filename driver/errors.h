@@ -20,7 +20,8 @@ enum ErrorCode : int {
 };
 
 // Prints the message of code on a line of its own, keeps what the output file
-// had accepted, removes the list file this run created, and ends with 1.
+// had accepted, and ends with 1; the ending removes the list file this run
+// created (remove_on_abort).
 [[noreturn]] void ERR(int code);
 
 // The usage screen for /?; ends with exit code 1.

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "report/summary.h"
 #include "scan/findfiles.h"
-#include "scan/subdir.h"
+#include "scan/scan_tree.h"
 #include "zazaz32/path.h"
 
 namespace {

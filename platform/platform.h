@@ -39,12 +39,13 @@ bool text_lost();
 // Three letters naming the platform of this build ("WIN", "LNX").
 Str255 platform_name();
 
-// The file that must not outlive the process: terminate() leaves it alone,
-// but an ending outside the run sequence (a failing strict call, a signal,
-// a closed terminal) removes it. An empty path clears it.
+// The file that must not outlive the process: every ending removes it,
+// terminate(), a failing strict call, a signal and a closed terminal alike.
+// An empty path clears it; a run that removed the file itself clears it first.
 void remove_on_abort(const Str255& path);
 
-// Restores the console and ends the process with the exit code.
+// Removes the file registered with remove_on_abort, restores the console and
+// ends the process with the exit code.
 [[noreturn]] void terminate(int code);
 
 // Ends the process at once with status 217 after a one-line message on

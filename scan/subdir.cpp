@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/errors.h"
 #include "driver/state.h"
 #include "platform/platform.h"
-#include "scan/findfiles.h"
 #include "scan/temp_file.h"
 #include "zazaz32/names.h"
 #include "zazaz32/path.h"
@@ -14,27 +12,12 @@
 
 namespace {
 
-constexpr int kRecordSize = 256;
 constexpr int kEscape = 27;
 // How many numbered names are tried when the list file's name is taken at
 // the moment it is created (another run, or a file made since start).
 constexpr int kCreateTries = 1000;
 
 RecordFile LISTA;  // the list file while SUBDIR builds it
-
-// Any key waiting is read; true when it was Escape. Other keys are dropped.
-bool escape_pressed() {
-  if (!con_key_waiting()) return false;
-  int k = con_read_key();
-  if (k == 0) con_read_key();  // the second value of a key without a character
-  return k == kEscape;
-}
-
-// A path that is not empty and does not end in ":" or "\" gets a "\".
-Str255 parent_path(Str255 path) {
-  if (!path.empty() && path.last() != ':' && path.last() != '\\') path += '\\';
-  return path;
-}
 
 // The longest name pattern a listed directory's path is joined with later:
 // "*.*" to list it, the target's own pattern to tally it, each after a "\".
@@ -72,7 +55,7 @@ bool write_record(const Str255& parent, const Str255& name) {
     skipped_notice("Percorso troppo lungo, non esaminato: ", parent, name);
     return true;
   }
-  unsigned char record[kRecordSize] = {};
+  unsigned char record[kListRecordSize] = {};
   Str255 path = parent + name;
   record[0] = 255;
   std::memcpy(record + 1, path.data(), path.length());
@@ -104,7 +87,7 @@ bool create_list_file() {
   Str255 name = NAMEOF(TMPFILES);
   Str255 path = TMPFILES;
   for (int n = 0; n <= kCreateTries && !path.empty(); ++n) {
-    records_create_new(LISTA, path, kRecordSize);
+    records_create_new(LISTA, path, kListRecordSize);
     int status = io_status();
     if (status == 0) {
       TMPFILES = path;
@@ -118,29 +101,16 @@ bool create_list_file() {
   return false;
 }
 
-// The path of a record: its bytes after the first with every NUL removed.
-// A record written here is the path and then NULs only, so the path is what
-// comes before the first NUL; a record with anything after that goes
-// through FREECHAR.
-Str255 record_path(const unsigned char* record) {
-  std::string_view bytes(reinterpret_cast<const char*>(record) + 1, Str255::kMax);
-  std::size_t end = bytes.find('\0');
-  if (end == std::string_view::npos) return Str255(bytes);
-  if (bytes.find_first_not_of('\0', end) == std::string_view::npos)
-    return Str255(bytes.substr(0, end));
-  return FREECHAR(Str255('\0'), Str255(bytes));
-}
-
 }  // namespace
 
 int SUBDIR(const Str255& start_path) {
   if (!create_list_file()) return kWalkFileError;
-  Str255 start = parent_path(start_path);
+  Str255 start = WITH_SEPARATOR(start_path);
   std::int64_t read_index = 0;
   if (!list_children(start, false)) return kWalkFileError;
-  unsigned char record[kRecordSize];
+  unsigned char record[kListRecordSize];
   for (;;) {
-    if (escape_pressed()) return kWalkEscape;
+    if (ESCAPE_PRESSED()) return kWalkEscape;
     records_seek(LISTA, read_index);
     if (io_status() != 0) return kWalkFileError;
     if (records_at_end(LISTA)) {
@@ -150,47 +120,30 @@ int SUBDIR(const Str255& start_path) {
     ++read_index;
     records_read(LISTA, record);
     if (io_status() != 0) return kWalkFileError;
-    if (!list_children(parent_path(record_path(record)), true)) return kWalkFileError;
+    if (!list_children(WITH_SEPARATOR(LIST_RECORD_PATH(record)), true)) return kWalkFileError;
   }
 }
 
-void SCAN_TREE() {
-  if (OUTFILE.empty()) con_put("Creazione del file temporaneo in corso ... ");
-  // The walk and the tally below the start never enter a link: only the
-  // start itself is reached as the user named it.
-  scan_tree_start(parent_path(PATHOF(NOMEFILE)));
-  int r = SUBDIR(PATHOF(NOMEFILE));
-  if (r == kWalkFileError) ERR(kErrListFile);
-  if (r == kWalkEscape) ERR(kErrUserBreak);
-  if (OUTFILE.empty()) con_put_line("fatto.\r\n");
-  FINDFILES(PATH + NOMEFILE, PERCORSO);
-  write_attributes(TMPFILES, kAttrArchive);
-  records_open(NF, TMPFILES, kRecordSize);
-  if (io_status() != 0) ERR(kErrListFile);
-  // Every record begins with the start path as typed; the names after it,
-  // read from the disk, are shown as they are, never expanded.
-  const int typed = parent_path(PATHOF(NOMEFILE)).length();
-  NOMEFILE = NAMEOF(NOMEFILE);
-  unsigned char record[kRecordSize];
-  while (!records_at_end(NF)) {
-    records_read(NF, record);
-    if (io_status() != 0) ERR(kErrListFile);
-    if (escape_pressed()) ERR(kErrUserBreak);
-    PATH = record_path(record);
-    if (PATH.last() != ':') PATH += '\\';
-    FINDFILES(PATH + NOMEFILE, PERCORSO + PATH.copy(typed + 1, Str255::kMax));
-  }
-  discard_list_file();
+bool ESCAPE_PRESSED() {
+  if (!con_key_waiting()) return false;
+  int k = con_read_key();
+  if (k == 0) con_read_key();  // the second value of a key without a character
+  return k == kEscape;
 }
 
-void discard_list_file() {
-  scan_tree_end();
-  if (LISTA.handle != -1) records_close(LISTA);
-  if (NF.handle != -1) records_close(NF);
-  io_status();
-  if (TMPFILES_OURS) {
-    remove_file(TMPFILES);
-    TMPFILES_OURS = false;
-    remove_on_abort("");
-  }
+Str255 WITH_SEPARATOR(Str255 path) {
+  if (!path.empty() && path.last() != ':' && path.last() != '\\') path += '\\';
+  return path;
+}
+
+// A record written here is the path and then NULs only, so the path is what
+// comes before the first NUL; a record with anything after that goes
+// through FREECHAR.
+Str255 LIST_RECORD_PATH(const unsigned char* record) {
+  std::string_view bytes(reinterpret_cast<const char*>(record) + 1, Str255::kMax);
+  std::size_t end = bytes.find('\0');
+  if (end == std::string_view::npos) return Str255(bytes);
+  if (bytes.find_first_not_of('\0', end) == std::string_view::npos)
+    return Str255(bytes.substr(0, end));
+  return FREECHAR(Str255('\0'), Str255(bytes));
 }

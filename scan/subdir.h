@@ -17,12 +17,16 @@ constexpr int kWalkEscape = 2;     // the user pressed Escape
 // (a Unix name with "\" or ":" in it), is named on the console and not listed.
 int SUBDIR(const Str255& start_path);
 
-// The /S branch of the run: the list, then the tally of the start directory
-// and of every listed directory, then the list file is removed. Leaves in
-// NOMEFILE only its name pattern.
-void SCAN_TREE();
+// The list file's form, shared with SCAN_TREE, which reads it back: records
+// of kListRecordSize bytes, a byte 255 and then the directory's path.
+constexpr int kListRecordSize = 256;
+// The path a record holds: its bytes after the first, every NUL removed.
+Str255 LIST_RECORD_PATH(const unsigned char* record);
 
-// Closes the list file if it is open and removes it if this run created it.
-void discard_list_file();
+// Any key waiting is read; true when it was Escape. Other keys are dropped.
+bool ESCAPE_PRESSED();
+
+// A path that is not empty and does not end in ":" or "\" gets a "\".
+Str255 WITH_SEPARATOR(Str255 path);
 
 #endif  // VESK_SCAN_SUBDIR_H_

@@ -212,6 +212,7 @@ void remove_on_abort(const Str255& path) {
 }
 
 void terminate(int code) {
+  remove_abort_file();
   console_flush();
   console_release(true);
   std::exit(code);

@@ -181,12 +181,12 @@ struct EndingCase {
   bool file_stays;
 };
 
-// However the run ends, the terminal gets its modes back; the file of
-// remove_on_abort goes, except at a regular end.
+// However the run ends, the terminal gets its modes back and the file of
+// remove_on_abort goes; once the registration is cleared, no ending removes it.
 TEST_F(ProcessTest, EveryEndingRestoresTheTerminal) {
   const termios before = terminal_modes();
   const EndingCase cases[] = {
-      {"terminate", Ending::kTerminate, 0, ExitedWithCode(0), true},
+      {"terminate", Ending::kTerminate, 0, ExitedWithCode(1), false},
       {"strict failure", Ending::kStrictFailure, 0, ExitedWithCode(217), false},
       {"SIGINT", Ending::kSignal, SIGINT, KilledBySignal(SIGINT), false},
       {"SIGTERM", Ending::kSignal, SIGTERM, KilledBySignal(SIGTERM), false},
@@ -203,7 +203,7 @@ TEST_F(ProcessTest, EveryEndingRestoresTheTerminal) {
           attach_terminal();
           start({"vesk"});
           remove_on_abort(dos("list.tmp"));  // found whatever its case
-          if (c.ending == Ending::kTerminate) terminate(0);
+          if (c.ending == Ending::kTerminate) terminate(1);
           if (c.ending == Ending::kStrictFailure) strict_failure("records_count: errore 6");
           raise(c.signal_number);
           finish(false, "still running");
@@ -214,17 +214,25 @@ TEST_F(ProcessTest, EveryEndingRestoresTheTerminal) {
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     EXPECT_EQ(exists("LIST.TMP"), c.file_stays);
   }
-  make_file("LIST.TMP", 1);
-  EXPECT_EXIT(
-      {
-        attach_terminal();
-        start({"vesk"});
-        remove_on_abort(dos("LIST.TMP"));
-        remove_on_abort("");  // cleared: nothing to remove any more
-        raise(SIGTERM);
-      },
-      KilledBySignal(SIGTERM), "");
-  EXPECT_TRUE(exists("LIST.TMP"));
+  const EndingCase cleared[] = {
+      {"terminate", Ending::kTerminate, 0, ExitedWithCode(0), true},
+      {"SIGTERM", Ending::kSignal, SIGTERM, KilledBySignal(SIGTERM), true},
+  };
+  for (const EndingCase& c : cleared) {
+    SCOPED_TRACE(c.label);
+    make_file("LIST.TMP", 1);
+    EXPECT_EXIT(
+        {
+          attach_terminal();
+          start({"vesk"});
+          remove_on_abort(dos("LIST.TMP"));
+          remove_on_abort("");  // cleared: nothing to remove any more
+          if (c.ending == Ending::kTerminate) terminate(0);
+          raise(c.signal_number);
+        },
+        c.status_is, "");
+    EXPECT_EQ(exists("LIST.TMP"), c.file_stays);
+  }
 }
 
 // Report text may wait, gathered, but never past a wait for a key or the

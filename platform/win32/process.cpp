@@ -133,6 +133,9 @@ void remove_on_abort(const Str255& path) {
 }
 
 void terminate(int code) {
+  // An open list file goes too: every file is opened shareable for deletion,
+  // so it is gone once the process has closed it.
+  remove_abort_file();
   // The last text the program wrote is shown first; the console refusing it
   // is a failing strict call like any other.
   console_flush();
