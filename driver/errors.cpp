@@ -64,9 +64,9 @@ void ERR(int code) {
   }
   // The report lines accepted so far stay in the output file: write out what
   // its buffer still holds. A failure here has already been reported.
-  if (TESTO.handle != -1) {
+  if (text_is_open(TESTO)) {
     text_close(TESTO);
-    io_status();
+    io_status_clear();
   }
   terminate(1);
 }

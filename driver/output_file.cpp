@@ -68,5 +68,5 @@ void OPEN_OUTPUT() {
   }
   // A failed open is not reported here: the first report line meets a closed
   // file and ends the run with error 5, naming the file.
-  io_status();
+  io_status_clear();
 }

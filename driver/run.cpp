@@ -125,11 +125,11 @@ void RUN() {
   }
   if (TOT_COUNT == 0) ERR(kErrNotFound);
   RESOCONTO(UNITA);
-  if (TESTO.handle != -1) {
+  if (text_is_open(TESTO)) {
     // The report is complete only once the file has taken its last buffer.
     text_close(TESTO);
     if (io_status() != 0) ERR(kErrOutputFile);
   }
-  io_status();
+  io_status_clear();
   terminate(0);
 }

@@ -27,6 +27,10 @@ int io_status() {
   return status;
 }
 
+void io_status_clear() {
+  io_cell = 0;
+}
+
 void os_set(int status) {
   os_cell = status;
 }

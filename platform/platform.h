@@ -188,7 +188,10 @@ void remove_file(const Str255& path);
 // Returns and clears the status of the text, record and directory operations
 // (0 success, otherwise a Win32 error number). While it is non-zero, every
 // further such operation does nothing.
-int io_status();
+[[nodiscard]] int io_status();
+// Clears that status on purpose, where a failure has already been reported or
+// no longer matters (the clean-up on the way out).
+void io_status_clear();
 
 // Status values shared by the backends (the Win32 error numbers).
 constexpr int kErrFileNotFound = 2;
@@ -222,6 +225,8 @@ void text_append(TextFile& f, const Str255& path);  // existing file, at its end
 void text_put(TextFile& f, const Str255& s);
 void text_put_line(TextFile& f, const Str255& s);  // s, then CR LF
 void text_close(TextFile& f);
+// Whether f is open: created or appended and not closed since.
+bool text_is_open(const TextFile& f);
 
 // ---------------------------------------------------------- record files
 
@@ -254,5 +259,7 @@ void records_seek(RecordFile& f, std::int64_t k);
 std::int64_t records_count(RecordFile& f);  // strict
 bool records_at_end(RecordFile& f);         // strict
 void records_close(RecordFile& f);
+// Whether f is open: created or opened and not closed since.
+bool records_is_open(const RecordFile& f);
 
 #endif  // VESK_PLATFORM_PLATFORM_H_

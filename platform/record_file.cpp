@@ -192,3 +192,7 @@ void records_close(RecordFile& f) {
   f.handle = -1;
   if (written && !closed && !io_blocked()) io_fail(error);
 }
+
+bool records_is_open(const RecordFile& f) {
+  return f.handle != -1;
+}

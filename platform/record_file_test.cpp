@@ -108,7 +108,7 @@ TEST_F(RecordFileTest, TheStrictCallsEndTheRunWhenTheyCannotAnswer) {
   ASSERT_EQ(io_status(), 0);
   records_open(closed, dos("NONE.TMP"), kSize);
   EXPECT_EXIT(records_at_end(f), testing::ExitedWithCode(217), "records_at_end");
-  io_status();
+  io_status_clear();
   records_close(f);
 }
 

@@ -79,3 +79,7 @@ void text_close(TextFile& f) {
   f.handle = -1;
   if (flushed && !closed) io_fail(error);
 }
+
+bool text_is_open(const TextFile& f) {
+  return f.handle != -1;
+}

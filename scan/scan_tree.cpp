@@ -13,8 +13,8 @@ namespace {
 // removed, and the ending no longer has to remove it.
 void discard_list_file() {
   scan_tree_end();
-  if (NF.handle != -1) records_close(NF);
-  io_status();
+  if (records_is_open(NF)) records_close(NF);
+  io_status_clear();
   if (TMPFILES_OURS) {
     remove_file(TMPFILES);
     TMPFILES_OURS = false;

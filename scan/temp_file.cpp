@@ -35,7 +35,7 @@ Str255 usable(const Str255& directory) {
 // name goes through here, so the caller's current directory is never lost.
 int back_home(const Str255& home, int code) {
   enter_dir(home);
-  io_status();
+  io_status_clear();
   return code;
 }
 
