@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
-#include "platform/posix/error_code.h"
+#include "platform/posix/error_status.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ std::uint16_t read_attributes(const Str255& path) {
   struct stat info;
   bool link = false;
   if (!look_up(unix_path, info, link)) {
-    os_set(win32_error(errno, kErrAccessDenied));
+    os_set(status_of_errno(errno, kErrAccessDenied));
     return 0;
   }
   // "NAME\" asks for a directory; a file of that name is not one.
@@ -160,7 +160,7 @@ void write_attributes(const Str255& path, std::uint16_t attr) {
   struct stat info;
   bool link = false;
   if (!look_up(unix_path, info, link)) {
-    os_set(win32_error(errno, kErrAccessDenied));
+    os_set(status_of_errno(errno, kErrAccessDenied));
     return;
   }
   const char* file = unix_path.text.c_str();
@@ -169,7 +169,7 @@ void write_attributes(const Str255& path, std::uint16_t attr) {
   mode_t mode = info.st_mode & 07777;
   mode_t wanted = (attr & kAttrReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
   if (wanted != mode && chmod(file, wanted) != 0) {
-    os_set(win32_error(errno, kErrAccessDenied));
+    os_set(status_of_errno(errno, kErrAccessDenied));
     return;
   }
   std::uint16_t bits = attr & kFromXattr;
@@ -181,5 +181,5 @@ void write_attributes(const Str255& path, std::uint16_t attr) {
   } else if (removexattr(file, kDosAttrib) != 0 && errno != ENODATA && errno != ENOTSUP) {
     result = -1;  // without a stored value there is nothing to clear
   }
-  os_set(result == 0 ? 0 : win32_error(errno, kErrAccessDenied));
+  os_set(result == 0 ? 0 : status_of_errno(errno, kErrAccessDenied));
 }

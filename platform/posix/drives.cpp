@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
-#include "platform/posix/error_code.h"
+#include "platform/posix/error_status.h"
 #include "zazaz32/dos_chars.h"
 
 namespace {
@@ -64,11 +64,6 @@ std::int64_t drive_free(const Str255& drive) {
   return drive_bytes(drive, true);
 }
 
-// Unix names are bytes and reach our text unchanged: nothing is ever lost.
-bool text_lost() {
-  return false;
-}
-
 Str255 current_directory(int d) {
   char letter = letter_of(d);
   return letter != '\0' ? drive_directory(letter) : Str255();
@@ -81,7 +76,7 @@ void create_dir(const Str255& path) {
   // The parent may be written in another case, and a directory that exists
   // in another case is the one asked for: resolve before creating.
   resolve_case(unix_path);
-  if (mkdir(unix_path.text.c_str(), 0777) != 0) io_fail(win32_error(errno, kErrAccessDenied));
+  if (mkdir(unix_path.text.c_str(), 0777) != 0) io_fail(status_of_errno(errno, kErrAccessDenied));
 }
 
 void enter_dir(const Str255& path) {
@@ -95,7 +90,7 @@ void enter_dir(const Str255& path) {
     result = chdir(unix_path.text.c_str());
   }
   if (result != 0) {
-    io_fail(win32_error(errno, kErrAccessDenied));
+    io_fail(status_of_errno(errno, kErrAccessDenied));
     return;
   }
   if (unix_path.drive != drive_left) {

@@ -27,7 +27,7 @@
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/enumerate.h"
-#include "platform/posix/error_code.h"
+#include "platform/posix/error_status.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ bool deliver(DirEntry& entry, int status_at_end) {
   }
   int failure = walk.failure;
   end_walk();
-  os_set(failure != 0 ? win32_error(failure, kErrAccessDenied) : status_at_end);
+  os_set(failure != 0 ? status_of_errno(failure, kErrAccessDenied) : status_at_end);
   return false;
 }
 
@@ -402,7 +402,7 @@ int status_below(int error, int parent_fd, const char* name) {
     case ENOTDIR:
       return kErrPathNotFound;
     default:
-      return win32_error(error, kErrAccessDenied);
+      return status_of_errno(error, kErrAccessDenied);
   }
 }
 
@@ -549,7 +549,7 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   } else {
     walk.directory_fd = open_directory(directory);
     if (walk.directory_fd < 0) {
-      os_set(case_may_differ(errno) ? kErrPathNotFound : win32_error(errno, kErrAccessDenied));
+      os_set(case_may_differ(errno) ? kErrPathNotFound : status_of_errno(errno, kErrAccessDenied));
       return false;
     }
     walk.directory = directory.text;
@@ -566,7 +566,7 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   }
   if (failure != 0) {
     end_walk();
-    os_set(win32_error(failure, kErrAccessDenied));
+    os_set(status_of_errno(failure, kErrAccessDenied));
     return false;
   }
   return deliver(entry, kErrFileNotFound);

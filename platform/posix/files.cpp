@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
-#include "platform/posix/error_code.h"
+#include "platform/posix/error_status.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool write_all(int fd, const char* bytes, std::size_t n, std::int64_t offset, in
     ssize_t written = offset < 0 ? write(fd, bytes, n) : pwrite(fd, bytes, n, offset);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error = written < 0 ? win32_error(errno, kErrWriteFault) : kErrWriteFault;
+      error = written < 0 ? status_of_errno(errno, kErrWriteFault) : kErrWriteFault;
       return false;
     }
     bytes += written;
@@ -70,7 +70,7 @@ std::intptr_t raw_open(const Str255& path, RawOpen mode, int& error) {
     fd = open(unix_path.text.c_str(), flags, 0666);
   }
   if (fd < 0) {
-    error = win32_error(errno, kErrAccessDenied);
+    error = status_of_errno(errno, kErrAccessDenied);
     return -1;
   }
   return fd;
@@ -96,7 +96,7 @@ bool raw_read_at(std::intptr_t handle, std::int64_t offset, void* data, std::siz
     ssize_t got = pread(fd, bytes, n, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      error = got < 0 ? win32_error(errno, kErrReadFault) : kErrHandleEof;
+      error = got < 0 ? status_of_errno(errno, kErrReadFault) : kErrHandleEof;
       return false;
     }
     bytes += got;
@@ -109,7 +109,7 @@ bool raw_read_at(std::intptr_t handle, std::int64_t offset, void* data, std::siz
 std::int64_t raw_size(std::intptr_t handle, int& error) {
   struct stat info;
   if (fstat(descriptor_of(handle), &info) != 0) {
-    error = win32_error(errno, kErrReadFault);
+    error = status_of_errno(errno, kErrReadFault);
     return -1;
   }
   return static_cast<std::int64_t>(info.st_size);
@@ -117,6 +117,6 @@ std::int64_t raw_size(std::intptr_t handle, int& error) {
 
 bool raw_close(std::intptr_t handle, int& error) {
   if (close(descriptor_of(handle)) == 0) return true;
-  error = win32_error(errno, kErrWriteFault);
+  error = status_of_errno(errno, kErrWriteFault);
   return false;
 }

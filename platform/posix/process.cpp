@@ -189,6 +189,11 @@ Str255 env_lookup(const Str255& name) {
   return Str255();
 }
 
+// Unix names are bytes and reach our text unchanged: nothing is ever lost.
+bool text_lost() {
+  return false;
+}
+
 Str255 platform_name() {
   return Str255("LNX");
 }

@@ -1,4 +1,4 @@
-// Drives, directories and attributes. The current directory of a drive other
+// Drives and directories. The current directory of a drive other
 // than the current one lives, as it does under the command prompt, in the
 // hidden environment variable "=X:", which GetFullPathNameW("X:") reads;
 // SetCurrentDirectoryW keeps no such record itself, so enter_dir writes it.
@@ -99,23 +99,9 @@ Str255 current_directory(int d) {
   return directory_text(path, length);
 }
 
-std::uint16_t read_attributes(const Str255& path) {
-  const DWORD attributes = GetFileAttributesW(wide(path).text);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    os_set(last_error_status(kErrFileNotFound));
-    return 0;
-  }
-  os_set(0);
-  return static_cast<std::uint16_t>(attributes & 0xFFFF);
-}
-
-void write_attributes(const Str255& path, std::uint16_t attr) {
-  os_set(SetFileAttributesW(wide(path).text, attr) ? 0 : last_error_status(kErrAccessDenied));
-}
-
 void create_dir(const Str255& path) {
   if (io_blocked() || path.empty()) return;
-  if (!CreateDirectoryW(wide(path).text, nullptr)) io_fail(last_error_status(kErrAccessDenied));
+  if (!CreateDirectoryW(wide(path).text, nullptr)) io_fail(status_of_last_error(kErrAccessDenied));
 }
 
 void enter_dir(const Str255& path) {
@@ -128,15 +114,19 @@ void enter_dir(const Str255& path) {
       is_drive_letter(static_cast<unsigned char>(path[0]))) {
     const DWORD length = GetFullPathNameW(target.text, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) {
-      io_fail(last_error_status(kErrPathNotFound));
+      io_fail(status_of_last_error(kErrPathNotFound));
       return;
     }
     name = full;
   }
   remember_current_directory();
   if (!SetCurrentDirectoryW(name)) {
-    io_fail(last_error_status(kErrPathNotFound));
+    io_fail(status_of_last_error(kErrPathNotFound));
     return;
   }
   remember_current_directory();
+}
+
+void remove_file(const Str255& path) {
+  DeleteFileW(wide(path).text);
 }

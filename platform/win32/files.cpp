@@ -34,7 +34,7 @@ bool write_all(HANDLE file, const OVERLAPPED* where, const void* data, std::size
     const DWORD chunk = n > 0x10000000 ? 0x10000000 : static_cast<DWORD>(n);
     DWORD written = 0;
     if (!WriteFile(file, bytes, chunk, &written, where ? &position : nullptr)) {
-      error = last_error_status(kErrWriteFault);
+      error = status_of_last_error(kErrWriteFault);
       return false;
     }
     if (written == 0) {
@@ -85,7 +85,7 @@ std::intptr_t raw_open(const Str255& path, RawOpen mode, int& error) {
   const HANDLE file =
       CreateFileW(wide(path).text, access, kShareAll, nullptr, disposition, flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    error = last_error_status(kErrFileNotFound);
+    error = status_of_last_error(kErrFileNotFound);
     return -1;
   }
   return reinterpret_cast<std::intptr_t>(file);
@@ -95,7 +95,7 @@ bool raw_write(std::intptr_t handle, const void* data, std::size_t n, int& error
   const HANDLE file = as_handle(handle);
   LARGE_INTEGER none{};
   if (!SetFilePointerEx(file, none, nullptr, FILE_END)) {
-    error = last_error_status(kErrWriteFault);
+    error = status_of_last_error(kErrWriteFault);
     return false;
   }
   return write_all(file, nullptr, data, n, error);
@@ -113,7 +113,7 @@ bool raw_read_at(std::intptr_t handle, std::int64_t offset, void* data, std::siz
   // A synchronous read at or past the end either fails with ERROR_HANDLE_EOF
   // or succeeds with fewer bytes: both are a short read.
   if (!ReadFile(as_handle(handle), data, static_cast<DWORD>(n), &got, &where)) {
-    error = last_error_status(kErrReadFault);
+    error = status_of_last_error(kErrReadFault);
     if (error == ERROR_HANDLE_EOF) error = kErrHandleEof;
     return false;
   }
@@ -127,7 +127,7 @@ bool raw_read_at(std::intptr_t handle, std::int64_t offset, void* data, std::siz
 std::int64_t raw_size(std::intptr_t handle, int& error) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(as_handle(handle), &size)) {
-    error = last_error_status(kErrReadFault);
+    error = status_of_last_error(kErrReadFault);
     return -1;
   }
   return size.QuadPart;
@@ -135,12 +135,8 @@ std::int64_t raw_size(std::intptr_t handle, int& error) {
 
 bool raw_close(std::intptr_t handle, int& error) {
   if (!CloseHandle(as_handle(handle))) {
-    error = last_error_status(kErrInvalidHandle);
+    error = status_of_last_error(kErrInvalidHandle);
     return false;
   }
   return true;
-}
-
-void remove_file(const Str255& path) {
-  DeleteFileW(wide(path).text);
 }

@@ -18,6 +18,7 @@ constexpr UINT kStatusControlCExit = 0xC000013A;
 Str255 g_program;
 std::vector<Str255> g_parameters;     // after the program's own piece
 std::vector<bool> g_parameters_lost;  // which of them lost a character
+bool g_lost = false;                  // what text_lost() reports
 
 // The list file to remove when the process ends outside the run sequence. A
 // fixed buffer, because the console control handler reads it on a thread of
@@ -120,6 +121,14 @@ Str255 env_lookup(const Str255& name) {
   return value;
 }
 
+bool text_lost() {
+  return g_lost;
+}
+
+void set_text_lost(bool lost) {
+  g_lost = lost;
+}
+
 Str255 platform_name() {
   return Str255("WIN");
 }
@@ -149,4 +158,12 @@ void strict_failure(const char* what) {
   console_restore();
   write_stderr_line(what);
   ExitProcess(217);
+}
+
+void write_stderr_line(const char* text) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(err, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  WriteFile(err, "\r\n", 2, &written, nullptr);
 }

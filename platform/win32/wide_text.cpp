@@ -9,8 +9,6 @@
 
 namespace {
 
-bool g_lost = false;
-
 bool ansi_is_utf8() {
   static const bool utf8 = GetACP() == CP_UTF8;
   return utf8;
@@ -58,16 +56,10 @@ std::string from_system(const wchar_t* wide, int length, char lost_mark, bool& l
 }
 
 Str255 from_system(const wchar_t* wide) {
-  const std::string text = from_system(wide, static_cast<int>(wcslen(wide)), '?', g_lost);
+  bool lost = false;
+  const std::string text = from_system(wide, static_cast<int>(wcslen(wide)), '?', lost);
+  set_text_lost(lost);
   return Str255(text);
-}
-
-bool text_lost() {
-  return g_lost;
-}
-
-void set_text_lost(bool lost) {
-  g_lost = lost;
 }
 
 bool to_system(const Str255& s, WideText& out) {

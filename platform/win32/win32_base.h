@@ -33,17 +33,13 @@ std::string from_system(const wchar_t* wide, int length, char lost_mark, bool& l
 // The same with "?" (a character no Windows name holds) as the mark, cut to
 // 255 characters; the flag that text_lost() reports is set from it.
 Str255 from_system(const wchar_t* wide);
+// Sets what text_lost() reports (process.cpp).
 void set_text_lost(bool lost);
 
-// A Str255 with its NUL, ready for the A functions.
-struct AnsiText {
-  char text[Str255::kMax + 1];
-};
-AnsiText ansi(const Str255& s);
-
-// The status number for a failed call, from GetLastError. Our numbers are the
-// Win32 ones; fallback stands in when the call left no error behind.
-int last_error_status(int fallback);
+// The status number for a failed call, from GetLastError (error_status.cpp).
+// Our numbers are the Win32 ones; fallback stands in when the call left no
+// error behind.
+int status_of_last_error(int fallback);
 
 // Connects the console at start: the screen buffer and the keyboard, through
 // "CONOUT$" and "CONIN$" when the standard handles are redirected. Returns
@@ -59,7 +55,7 @@ void console_flush_when_due();
 void console_restore();
 HANDLE console_input();
 
-// Writes one line to standard error, whatever it is connected to.
+// Writes one line to standard error, whatever it is connected to (process.cpp).
 void write_stderr_line(const char* text);
 
 #endif  // VESK_PLATFORM_WIN32_WIN32_BASE_H_

@@ -1,10 +1,10 @@
-#include "platform/posix/error_code.h"
+#include "platform/posix/error_status.h"
 
 #include <cerrno>
 
 #include "platform/platform.h"
 
-int win32_error(int errnum, int fallback) {
+int status_of_errno(int errnum, int fallback) {
   switch (errnum) {
     case 0:
       return fallback;
