@@ -60,11 +60,13 @@ void FINDFILES(const Str255& spec, const Str255& shown) {
   }
   // A directory that could not be read (wholly) is named on the console,
   // never in the report; a directory of the walk's list (PATH is set) that
-  // is gone or became a link is named too. What was read still counts.
+  // is gone or became a link is named too. What was read still counts. It is
+  // named as its block would show it: names read from the disk are never
+  // expanded, and no byte of them acts on the console.
   if (const char* notice = READ_NOTICE(os_status(), !PATH.empty())) {
     if (con_column() != 1) con_put_line("");
     con_put(notice);
-    con_put_line(PATHOF(FEXPAND2(spec)));
+    con_put_literal_line(shown);
   }
   if (count == 0) return;
   TOT_COUNT += count;

@@ -252,18 +252,20 @@ class WalkFaultTest(FaultCase):
         self.file("S/A/F.TXT", 1)
         self.file("S/LOCKED/G.TXT", 2)
         self.file("S/LOCKED/SUB/H.TXT", 4)
-        self.file("S/NOLIST/I.TXT", 8)  # can be entered, not listed
+        # Can be entered, not listed; named as it is on the disk, never
+        # expanded.
+        self.file("S/%NOLIST%/I.TXT", 8)
         self.file("S/Z/J.TXT", 16)
         os.chmod(self.path("S/LOCKED"), 0o000)
-        os.chmod(self.path("S/NOLIST"), 0o311)
+        os.chmod(self.path("S/%NOLIST%"), 0o311)
         os.chmod(self.dir("OUT"), 0o777)
         s = self.dos("S").upper()
         result = run([self.dos("S"), "/S", "+" + self.dos("OUT", "R.TXT")], cwd=self.root,
-                     env=self.env, wrapper=wrapper)
+                     env=dict(self.env, NOLIST="LEAKED"), wrapper=wrapper)
         # Each is named once on the console (the walk and the tally both
         # fail there), never in the report; the rest is counted.
         self.assertEqual((result.status, result.text),
-                         (0, UNREADABLE + s + "\\LOCKED\\\n" + UNREADABLE + s + "\\NOLIST\\"))
+                         (0, UNREADABLE + s + "\\%NOLIST%\\\n" + UNREADABLE + s + "\\LOCKED\\"))
         text = self.written("OUT/R.TXT")
         blocks = [(s + "\\A\\", "*.*", 1, 1), (s + "\\Z\\", "*.*", 16, 1)]
         self.assertEqual(text, expect.report_file(blocks, text, (2, 17, "*.*")))
