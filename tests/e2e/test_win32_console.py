@@ -272,13 +272,17 @@ class ResizeTest(ConsoleCase):
     def test_resizes_all_through_a_run(self):
         # The console changes size every few milliseconds, during the walk,
         # between blocks and in the middle of them: the run goes on to its
-        # end and the summary closes the report.
+        # end (status 0: the summary was written, every console write was
+        # taken) with nothing on standard error. The rows themselves are not
+        # compared: a shrink that comes after the last text and before the
+        # program has ended drops the bottom rows, since Wine keeps a
+        # shrinking buffer's top rows (Windows keeps the cursor's); that the
+        # whole report reaches the terminal is the scrollback test's.
         for i in range(150):
             self.file(f"R/D{i:03}/F.TXT", 1)
         result = self.vesk([self.dos("R"), "/S"], env=self.env, storm=(50, 12))
         self.assertEqual(result.status, 0, result.text)
         self.assertEqual(result.stderr, b"")
-        self.assertEqual(result.text.split("\n")[-1], "---FINE---")
 
 
 class CodePageTest(ConsoleCase):
