@@ -21,6 +21,10 @@ char16_t shown(char16_t unit) {
 
 }  // namespace
 
+char16_t control_picture(unsigned char code) {
+  return code < 32 ? kPictures[code] : kDeletePicture;
+}
+
 ConsoleChar console_char(char16_t unit, bool literal) {
   if (literal) return {ConsoleCharKind::kShown, unit < 32 ? kPictures[unit] : shown(unit)};
   switch (unit) {

@@ -28,4 +28,8 @@ struct ConsoleChar {
 
 ConsoleChar console_char(char16_t unit, bool literal);
 
+// Code page 437's picture for a control code (0 to 31, or DEL): what every
+// console of the program shows in its place. 0 is a blank.
+char16_t control_picture(unsigned char code);
+
 #endif  // VESK_PLATFORM_CONSOLE_CHARS_H_

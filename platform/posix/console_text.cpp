@@ -2,18 +2,10 @@
 
 #include <cstring>
 
+#include "platform/console_chars.h"
+
 namespace {
 
-// Code page 437's pictures for the bytes 0 to 31; 0 is a blank cell. In the
-// program's own texts the entries of CR, LF, BS and BEL are never shown,
-// those bytes act instead.
-constexpr const char* kLowGlyphs[32] = {
-    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
-    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
-    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
-    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
-};
-constexpr const char* kDeleteGlyph = "\u2302";
 // Code page 437's characters for 0x80 to 0x9F, the numbers of the C1 controls.
 constexpr const char* kHighGlyphs[32] = {
     "\u00C7", "\u00FC", "\u00E9", "\u00E2", "\u00E4", "\u00E0", "\u00E5", "\u00E7",
@@ -28,6 +20,22 @@ struct Output {
   void put(std::string_view bytes) {
     std::memcpy(out + length, bytes.data(), bytes.size());
     length += bytes.size();
+  }
+  // A character of the Basic Multilingual Plane, in UTF-8.
+  void put(char16_t unit) {
+    char bytes[3];
+    std::size_t n = 0;
+    if (unit < 0x80) {
+      bytes[n++] = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      bytes[n++] = static_cast<char>(0xC0 | (unit >> 6));
+      bytes[n++] = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      bytes[n++] = static_cast<char>(0xE0 | (unit >> 12));
+      bytes[n++] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      bytes[n++] = static_cast<char>(0x80 | (unit & 0x3F));
+    }
+    put(std::string_view(bytes, n));
   }
 };
 
@@ -119,10 +127,8 @@ std::size_t render_console_text(std::string_view text, TextKind kind, ConsoleCur
           break;
       }
     }
-    if (byte < 32) {
-      output.put(kLowGlyphs[byte]);
-    } else if (byte == 0x7F) {
-      output.put(kDeleteGlyph);
+    if (byte < 32 || byte == 0x7F) {
+      output.put(control_picture(byte));
     } else if (byte < 0x80) {
       output.put(std::string_view(&c, 1));
     } else if (Utf8 u = utf8_at(text.substr(i)); u.length > 0) {
