@@ -21,6 +21,9 @@ RecordFile LISTA;  // the list file while SUBDIR builds it
 
 // The longest name pattern a listed directory's path is joined with later:
 // "*.*" to list it, the target's own pattern to tally it, each after a "\".
+// Taken once for a walk: the pattern does not change during it.
+int pattern_room = 0;
+
 int room_for_pattern() {
   return 1 + std::max(3, NAMEOF(NOMEFILE).length());
 }
@@ -51,7 +54,7 @@ bool write_record(const Str255& parent, const Str255& name) {
     skipped_notice("Nome non valido, non esaminato: ", parent, name);
     return true;
   }
-  if (parent.length() + name.length() > Str255::kMax - room_for_pattern()) {
+  if (parent.length() + name.length() > Str255::kMax - pattern_room) {
     skipped_notice("Percorso troppo lungo, non esaminato: ", parent, name);
     return true;
   }
@@ -105,6 +108,7 @@ bool create_list_file() {
 
 int SUBDIR(const Str255& start_path) {
   if (!create_list_file()) return kWalkFileError;
+  pattern_room = room_for_pattern();
   Str255 start = WITH_SEPARATOR(start_path);
   std::int64_t read_index = 0;
   if (!list_children(start, false)) return kWalkFileError;
@@ -140,10 +144,12 @@ Str255 WITH_SEPARATOR(Str255 path) {
 // comes before the first NUL; a record with anything after that goes
 // through FREECHAR.
 Str255 LIST_RECORD_PATH(const unsigned char* record) {
+  static constexpr unsigned char kNuls[Str255::kMax] = {};
   std::string_view bytes(reinterpret_cast<const char*>(record) + 1, Str255::kMax);
   std::size_t end = bytes.find('\0');
   if (end == std::string_view::npos) return Str255(bytes);
-  if (bytes.find_first_not_of('\0', end) == std::string_view::npos)
+  if (std::memcmp(bytes.data() + end, kNuls, bytes.size() - end) == 0) {
     return Str255(bytes.substr(0, end));
+  }
   return FREECHAR(Str255('\0'), Str255(bytes));
 }

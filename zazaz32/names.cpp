@@ -1,5 +1,7 @@
 #include "zazaz32/names.h"
 
+#include <algorithm>
+
 #include "zazaz32/dos_chars.h"
 #include "zazaz32/path.h"
 #include "zazaz32/tokens.h"
@@ -7,6 +9,14 @@
 // The order of the reserved set matters: for "a>b:c" it is the ":" at 4
 // that is reported, not the ">" before it.
 int CHARRESERVED(const Str255& s, bool refuse_wildcards) {
+  // Most names hold none of these characters: one look at each of their
+  // bytes says so. Where one is found, the position given is that of the
+  // first in the order of the set below.
+  auto refused = [refuse_wildcards](char c) {
+    return dos_char_reserved(c) || kDosSearchWildcards.find(c) != std::string_view::npos ||
+           (refuse_wildcards && kDosWildcards.find(c) != std::string_view::npos);
+  };
+  if (std::none_of(s.data(), s.data() + s.length(), refused)) return 0;
   Str255 set(kDosReservedChars);
   set += kDosSearchWildcards;
   if (refuse_wildcards) set += kDosWildcards;

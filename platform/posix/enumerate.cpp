@@ -119,12 +119,21 @@ const dirent64* next_listed() {
   return entry;
 }
 
+// Whether an entry of this listed type may be a directory: the type says
+// so, or it is a link (to one, perhaps), or the file system did not say.
+bool may_be_directory(unsigned char type) {
+  return type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
+}
+
 // Lists the names of the open directory that match pattern; "." and ".." are
 // left out at a drive's root, which has no parent to name. 0, or the errno
 // of a directory that cannot be read.
 int list_matching(std::string_view pattern, bool at_root) {
   start_listing();
   while (const dirent64* entry = next_listed()) {
+    // A walk of directories keeps only the names that may be one: the sort
+    // below then orders the directories alone.
+    if (walk.dirs_only && !may_be_directory(entry->d_type)) continue;
     std::string_view name(entry->d_name);
     if (at_root && is_dot_name(name)) continue;
     if (wildcard_match(pattern, name)) add_name(entry->d_type, name);
@@ -169,7 +178,7 @@ bool describe_directory(std::uint32_t offset, DirEntry& entry) {
   std::string_view name = name_at(offset);
   const char* c_name = walk.names.c_str() + offset + 1;
   bool link = type == DT_LNK;
-  if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) return false;
+  if (!may_be_directory(type)) return false;
   if (type != DT_DIR) {
     struct stat info;
     if (fstatat(walk.directory_fd, c_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -419,7 +428,10 @@ struct Below {
 bool lies_below(std::string_view dir, Below& below) {
   if (tree.fd < 0 || !dir.starts_with(tree.dos)) return false;
   std::string_view rest = dir.substr(tree.dos.size());
-  below = Below{};
+  // Emptied, not replaced: the strings keep their room from walk to walk.
+  below.parent.clear();
+  below.name.clear();
+  below.parent_key.clear();
   std::size_t from = 0;
   while (from < rest.size()) {
     std::size_t end = rest.find('\\', from);
@@ -433,10 +445,11 @@ bool lies_below(std::string_view dir, Below& below) {
       if (!below.parent.empty()) below.parent += '/';
       below.parent += below.name;
     }
-    below.name = piece;
+    below.name.assign(piece);
     from = end + 1;
   }
-  if (!below.name.empty()) below.parent_key = rest.substr(0, rest.size() - below.name.size() - 1);
+  if (!below.name.empty())
+    below.parent_key.assign(rest.substr(0, rest.size() - below.name.size() - 1));
   return true;
 }
 
@@ -523,7 +536,7 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
   if (!has_wildcards(piece) && piece.find_first_not_of('.') != std::string_view::npos) {
     while (piece.ends_with('.')) piece.remove_suffix(1);
   }
-  Below below;
+  static Below below;  // reused: its strings keep their room
   bool beneath = lies_below(text.substr(0, cut), below);
   UnixPath directory;
   int error = 0;
@@ -542,10 +555,13 @@ bool start_walk(const Str255& pattern, std::uint16_t mask, bool dirs_only, DirEn
     walk.directory_fd = open_below(below, dirs_only && has_wildcards(piece), leaf, leaf_decided);
     if (walk.directory_fd < 0 && !leaf) return false;
     at_root = below.name.empty() && tree.at_root;
-    walk.directory = tree.unix_path;
+    walk.directory.assign(tree.unix_path);
     if (walk.directory == "/" && !below.name.empty()) walk.directory.clear();
-    if (!below.parent.empty()) walk.directory += "/" + below.parent;
-    if (!below.name.empty()) walk.directory += "/" + below.name;
+    for (const std::string* part : {&below.parent, &below.name}) {
+      if (part->empty()) continue;
+      walk.directory += '/';
+      walk.directory += *part;
+    }
   } else {
     walk.directory_fd = open_directory(directory);
     if (walk.directory_fd < 0) {
