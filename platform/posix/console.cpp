@@ -161,6 +161,25 @@ bool write_all(const char* bytes, std::size_t n) {
   return true;
 }
 
+// Writes rendered text. With the terminal's output processing on, the
+// kernel passes every line end on as a write of its own (LF becomes CR LF
+// there); the text already ends its lines in CR LF, so processing is turned
+// off for the write alone, and the whole text is one write to the terminal.
+// The modes are back as they were before the call returns; a signal's
+// handler that gives the terminal back restores the user's anyway.
+bool write_text(const char* bytes, std::size_t n) {
+  struct termios modes = keys_wanted ? key_modes : saved_modes;
+  const bool untranslated = terminal >= 0 && modes_saved && (modes.c_oflag & OPOST) != 0;
+  if (untranslated) {
+    struct termios text_modes = modes;
+    text_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(terminal, TCSANOW, &text_modes);
+  }
+  bool written = write_all(bytes, n);
+  if (untranslated) tcsetattr(terminal, TCSANOW, &modes);
+  return written;
+}
+
 int terminal_width() {
   winsize size{};
   if (terminal >= 0 && ioctl(terminal, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -339,7 +358,6 @@ bool console_open() {
   resize.sa_flags = SA_RESTART;
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
-  cursor.newline_returns = (saved_modes.c_oflag & OPOST) != 0 && (saved_modes.c_oflag & ONLCR) != 0;
   cursor.column = ask_column();
   return true;
 }
@@ -347,7 +365,7 @@ bool console_open() {
 void console_flush() {
   if (pending_length == 0) return;
   set_busy(true);
-  bool written = write_all(pending, pending_length);
+  bool written = write_text(pending, pending_length);
   pending_length = 0;
   set_busy(false);
   if (!written) strict_failure("Scrittura sulla console non riuscita");
@@ -358,7 +376,7 @@ void console_release(bool for_good) {
   if (for_good) keys_wanted = 0;
   if (!busy && pending_length > 0) {
     // Whatever fails here has nobody left to tell.
-    static_cast<void>(write_all(pending, pending_length));
+    static_cast<void>(write_text(pending, pending_length));
     pending_length = 0;
   }
   char typed[64];

@@ -42,7 +42,7 @@ struct Output {
 // A character has been put: its column is taken.
 void advance(ConsoleCursor& cursor, Output& output) {
   if (cursor.column >= cursor.width) {
-    output.put(cursor.newline_returns ? "\n" : "\r\n");
+    output.put("\r\n");
     cursor.column = 1;
   } else {
     ++cursor.column;
@@ -104,16 +104,11 @@ std::size_t render_console_text(std::string_view text, TextKind kind, ConsoleCur
     if (own) {
       switch (byte) {
         case '\r':
-          // Before an LF that the terminal sends as CR LF the CR is in it.
-          if (!cursor.newline_returns || i + 1 == text.size() || text[i + 1] != '\n') {
-            output.put("\r");
-          }
+          output.put("\r");
           cursor.column = 1;
           continue;
         case '\n':
-          output.put(cursor.newline_returns && cursor.column > 1 ? "\x1b"
-                                                                   "D"
-                                                                 : "\n");
+          output.put("\n");
           continue;
         case '\b':
           if (cursor.column > 1) {

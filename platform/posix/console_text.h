@@ -8,10 +8,9 @@
 // the cursor moves to column 1 of the next row, and "\r\n" is sent at that
 // point so that the terminal is there too instead of holding a pending wrap.
 // In the program's own texts CR goes to column 1, LF to the next row in the
-// same column, BS one column left unless in column 1; BEL is dropped. Where
-// the terminal itself turns LF into CR LF, a line end goes out as the LF
-// alone (so the terminal shows "\r\n", not "\r\r\n") and an LF away from
-// column 1 as an index (ESC D), which moves down only.
+// same column, BS one column left unless in column 1; BEL is dropped. The
+// terminal is to take the bytes as they are, its output processing off (LF
+// then moves down only).
 //
 // Nothing else reaches the terminal as a control: the other C0 characters
 // and DEL are shown as their code page 437 pictures in UTF-8, one column
@@ -26,9 +25,8 @@
 #include <string_view>
 
 struct ConsoleCursor {
-  int column = 1;                // 1-based
-  int width = 80;                // columns of the terminal
-  bool newline_returns = false;  // the terminal sends LF as CR LF (ONLCR)
+  int column = 1;  // 1-based
+  int width = 80;  // columns of the terminal
 };
 
 enum class TextKind {

@@ -20,17 +20,15 @@ std::string render(std::string_view text, ConsoleCursor& cursor, TextKind kind =
   return out;
 }
 
-void check(const RenderCase& c, bool newline_returns, TextKind kind = TextKind::kOwn) {
+void check(const RenderCase& c, TextKind kind = TextKind::kOwn) {
   SCOPED_TRACE(c.label);
   ConsoleCursor cursor;
   cursor.width = 10;
   cursor.column = c.start_column;
-  cursor.newline_returns = newline_returns;
   EXPECT_EQ(render(c.text, cursor, kind), c.shown);
   EXPECT_EQ(cursor.column, c.column);
 }
 
-// The rows that do not depend on how the terminal sends LF.
 TEST(ConsoleText, FollowsTheColumnTheWayAWin32ConsoleDoes) {
   const RenderCase cases[] = {
       {"plain text", 1, "abc", "abc", 4},
@@ -47,13 +45,11 @@ TEST(ConsoleText, FollowsTheColumnTheWayAWin32ConsoleDoes) {
       {"UTF-8 takes one column", 1, "citt\xc3\xa0", "citt\xc3\xa0", 6},
       {"a byte past 127 alone", 1, "\xe8x", "\xe8x", 3},
   };
-  for (bool newline_returns : {false, true}) {
-    for (const RenderCase& c : cases) check(c, newline_returns);
-  }
+  for (const RenderCase& c : cases) check(c);
 }
 
 TEST(ConsoleText, WrapsAtTheLastColumnAndMovesTheTerminalThere) {
-  const RenderCase raw_newline[] = {
+  const RenderCase cases[] = {
       {"fills the row", 1, "0123456789", "0123456789\r\n", 1},
       {"goes on in the next row", 1, "0123456789ab", "0123456789\r\nab", 3},
       {"from column 9", 9, "ab", "ab\r\n", 1},
@@ -62,21 +58,7 @@ TEST(ConsoleText, WrapsAtTheLastColumnAndMovesTheTerminalThere) {
       {"line end", 4, "ab\r\n", "ab\r\n", 1},
       {"LF keeps the column", 3, "ab\nc", "ab\nc", 6},
   };
-  for (const RenderCase& c : raw_newline) check(c, false);
-  // Where the terminal sends LF as CR LF, a CR LF pair goes out as LF alone,
-  // and an LF away from column 1 as an index (ESC D).
-  const RenderCase returning_newline[] = {
-      {"fills the row", 1, "0123456789", "0123456789\n", 1},
-      {"goes on in the next row", 1, "0123456789ab", "0123456789\nab", 3},
-      {"line end", 4, "ab\r\n", "ab\n", 1},
-      {"LF keeps the column", 3, "ab\nc",
-       "ab\x1b"
-       "Dc",
-       6},
-      {"LF in column 1", 1, "\nx", "\nx", 2},
-      {"CR alone stays", 3, "ab\rc", "ab\rc", 2},
-  };
-  for (const RenderCase& c : returning_newline) check(c, true);
+  for (const RenderCase& c : cases) check(c);
 }
 
 // No C1 control reaches the terminal, in any kind of text: a raw byte
@@ -110,7 +92,7 @@ TEST(ConsoleText, ShowsC1ControlsAsCharacters) {
       {"a surrogate is not UTF-8", 1, "\xed\xa0\x80", "\xed\xa0\u00C7", 4},
   };
   for (TextKind kind : {TextKind::kOwn, TextKind::kLiteral}) {
-    for (const RenderCase& c : cases) check(c, false, kind);
+    for (const RenderCase& c : cases) check(c, kind);
   }
 }
 
@@ -129,7 +111,7 @@ TEST(ConsoleText, ALiteralTextShowsEveryControlAsAPicture) {
       {"a picture wraps like a letter", 10, "\r", "\u266A\r\n", 1},
       {"plain text", 1, "Percorso", "Percorso", 9},
   };
-  for (const RenderCase& c : cases) check(c, false, TextKind::kLiteral);
+  for (const RenderCase& c : cases) check(c, TextKind::kLiteral);
 }
 
 }  // namespace

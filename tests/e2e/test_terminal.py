@@ -127,6 +127,31 @@ class SignalTest(FaultCase):
                 self.assertNoListFile()
 
 
+@unittest.skipIf(WINDOWS, LINUX_ONLY)
+class OutputModeTest(FaultCase):
+    def test_lines_reach_the_terminal_as_written_and_its_output_mode_stays(self):
+        # The terminal turns LF into CR LF, as a user's does; the program ends
+        # its lines in CR LF itself and writes them with that turned off, for
+        # the write alone: at the prompt the user's output mode is in force.
+        for i in range(6):
+            self.file(f"P/D{i}/F.TXT", 1)
+        seen = {}
+
+        def output_mode_at_prompt():
+            _, master = current_child()
+            seen["translates LF"] = wait_until(
+                lambda: termios.tcgetattr(master)[1] & (termios.OPOST | termios.ONLCR)
+                == termios.OPOST | termios.ONLCR)
+
+        result = run([self.dos("P"), "/S", "/P"], cwd=self.root, env=self.env, rows=60,
+                     keys=[Key(b"x", after=PAGE)], act_after=(PAGE, output_mode_at_prompt))
+        self.assertEqual(result.status, 0, result.text)
+        self.assertEqual(seen, {"translates LF": True})
+        self.assertEqual(result.text.count("Percorso  : "), 6)
+        self.assertNotIn(b"\r\r\n", result.raw)
+        self.assertEqual(result.raw.count(b"\n"), result.raw.count(b"\r\n"), result.raw)
+
+
 class NameTest(FaultCase):
     # C1 controls (raw and in UTF-8), DEL, CR, BS and ESC: each would clear the
     # screen, swallow text or overwrite a notice if it reached the terminal.

@@ -143,12 +143,6 @@ def _run_native(args, cwd, env, keys, stdout_path, signal_after, rows, wrapper, 
             # SIGXFSZ, and a job started in the background ignores SIGINT.
             for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE, signal.SIGXFSZ):
                 signal.signal(number, signal.SIG_DFL)
-            import termios as tio
-
-            # The terminal shows the program's bytes as sent: no LF to CR LF.
-            modes = tio.tcgetattr(0)
-            modes[1] &= ~tio.ONLCR
-            tio.tcsetattr(0, tio.TCSANOW, modes)
             command = wrapper + [PROGRAM] + list(args)
             os.execve(command[0], command, full_env)
         finally:
