@@ -24,16 +24,19 @@ TEST(FoldCase, OnlyAToZChange) {
 TEST(DosChars, ReservedAndWildcards) {
   const struct {
     char c;
-    bool reserved, wildcard;
+    bool reserved, wildcard, search_wildcard;
   } cases[] = {
-      {'\0', true, false}, {'\x1f', true, false}, {'/', true, false},     {':', true, false},
-      {'|', true, false},  {'*', false, true},    {'?', false, true},     {'<', false, true},
-      {'>', false, true},  {'"', false, true},    {' ', false, false},    {'\\', false, false},
-      {'.', false, false}, {'A', false, false},   {'\x7f', false, false}, {'\xe8', false, false},
+      {'\0', true, false, false},    {'\x1f', true, false, false}, {'/', true, false, false},
+      {':', true, false, false},     {'|', true, false, false},    {'*', false, true, false},
+      {'?', false, true, false},     {'<', false, true, true},     {'>', false, true, true},
+      {'"', false, true, true},      {' ', false, false, false},   {'\\', false, false, false},
+      {'.', false, false, false},    {'A', false, false, false},   {'\x7f', false, false, false},
+      {'\xe8', false, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos_char_reserved(c.c), c.reserved) << static_cast<int>(c.c);
     EXPECT_EQ(dos_char_wildcard(c.c), c.wildcard) << static_cast<int>(c.c);
+    EXPECT_EQ(dos_char_search_wildcard(c.c), c.search_wildcard) << static_cast<int>(c.c);
   }
 }
 

@@ -13,8 +13,8 @@ int CHARRESERVED(const Str255& s, bool refuse_wildcards) {
   // bytes says so. Where one is found, the position given is that of the
   // first in the order of the set below.
   auto refused = [refuse_wildcards](char c) {
-    return dos_char_reserved(c) || kDosSearchWildcards.find(c) != std::string_view::npos ||
-           (refuse_wildcards && kDosWildcards.find(c) != std::string_view::npos);
+    return dos_char_reserved(c) ||
+           (refuse_wildcards ? dos_char_wildcard(c) : dos_char_search_wildcard(c));
   };
   if (std::none_of(s.data(), s.data() + s.length(), refused)) return 0;
   Str255 set(kDosReservedChars);
