@@ -8,9 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <algorithm>
@@ -26,7 +24,6 @@
 #include "platform/posix/attributes.h"
 #include "platform/posix/case_lookup.h"
 #include "platform/posix/drive_map.h"
-#include "platform/posix/enumerate.h"
 #include "platform/posix/error_status.h"
 
 namespace {
@@ -332,16 +329,23 @@ bool holds_no_subdirectory(int fd) {
 // ------------------------------------------------- the start of a tree walk
 
 // The start directory of a walk of a tree (scan_tree_start), open, and the
-// parent of the last directory opened below it: a walk asks for the
-// children of one parent one after another, so each of them is one call
-// relative to that parent, like the tree walkers of the system do.
+// directories from it down to the parent of the last directory opened below
+// it, each open: a walk asks for the children of one parent one after
+// another, and for the parents of one grandparent one after another, so
+// each of them is one call relative to the directory above it, like the
+// tree walkers of the system do. The chain is at most as deep as a path of
+// 255 characters.
+struct Ancestor {
+  std::string piece;  // its name in the directory above it
+  int fd = -1;        // opened without following a link
+};
+
 struct Tree {
   int fd = -1;
   std::string dos;        // the start as the walk's list names it
   std::string unix_path;  // the same on the Unix file system
   bool at_root = false;
-  std::string parent_key;  // the parent's DOS path after the start ("A\B\")
-  int parent_fd = -1;      // that parent, opened without following links
+  std::vector<Ancestor> chain;  // chain[0] is a child of the start
 };
 
 Tree tree;
@@ -349,48 +353,28 @@ Tree tree;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-void forget_parent() {
-  if (tree.parent_fd >= 0 && tree.parent_fd != tree.fd) close(tree.parent_fd);
-  tree.parent_fd = -1;
-  tree.parent_key.clear();
+// Closes the chain below its first depth directories.
+void cut_chain(std::size_t depth) {
+  while (tree.chain.size() > depth) {
+    close(tree.chain.back().fd);
+    tree.chain.pop_back();
+  }
 }
 
-bool openat2_missing = false;  // the kernel (before 5.6) or a sandbox refused it once
-
-// Opens relative, below base, with flags, without following a link on the
-// way or at its end: openat2 where the kernel has it, else one piece at a
-// time. -1 with errno set on failure (ELOOP or ENOTDIR for a link).
-int open_beneath(int base, const std::string& relative, int flags) {
-  if (!openat2_missing) {
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags);
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
-    auto fd = static_cast<int>(syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how));
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) return fd;
-    openat2_missing = true;
+// Opens the directory piece of base with flags, not following it if it is a
+// link: -1 with errno ELOOP then (O_NOFOLLOW with O_DIRECTORY refuses a link
+// as "not a directory"), or with the failure's errno.
+int open_piece(int base, const char* piece, int flags) {
+  int fd = openat(base, piece, flags | O_NOFOLLOW);
+  if (fd >= 0) return fd;
+  int error = errno;
+  struct stat info;
+  if (error == ENOTDIR && fstatat(base, piece, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    error = ELOOP;
   }
-  int at = base;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t slash = relative.find('/', from);
-    bool last = slash == std::string::npos;
-    std::string piece = relative.substr(from, last ? std::string::npos : slash - from);
-    int fd = openat(at, piece.c_str(), (last ? flags : kPathFlags) | O_NOFOLLOW);
-    int error = errno;
-    // O_NOFOLLOW with O_DIRECTORY refuses a link as "not a directory".
-    struct stat info;
-    if (fd < 0 && error == ENOTDIR && fstatat(at, piece.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(info.st_mode)) {
-      error = ELOOP;
-    }
-    if (at != base) close(at);
-    if (fd < 0 || last) {
-      errno = error;
-      return fd;
-    }
-    at = fd;
-    from = slash + 1;
-  }
+  errno = error;
+  return -1;
 }
 
 // The status of a directory below the start that could not be opened or
@@ -420,7 +404,6 @@ int status_below(int error, int parent_fd, const char* name) {
 struct Below {
   std::string parent;  // "a/b", empty for a child of the start
   std::string name;    // empty for the start itself
-  std::string parent_key;
 };
 
 // Whether the DOS directory dir (ending in a separator, or empty, or "X:")
@@ -431,7 +414,6 @@ bool lies_below(std::string_view dir, Below& below) {
   // Emptied, not replaced: the strings keep their room from walk to walk.
   below.parent.clear();
   below.name.clear();
-  below.parent_key.clear();
   std::size_t from = 0;
   while (from < rest.size()) {
     std::size_t end = rest.find('\\', from);
@@ -448,23 +430,37 @@ bool lies_below(std::string_view dir, Below& below) {
     below.name.assign(piece);
     from = end + 1;
   }
-  if (!below.name.empty())
-    below.parent_key.assign(rest.substr(0, rest.size() - below.name.size() - 1));
   return true;
 }
 
 // The parent of a directory below the start, opened once for all its
-// children; -1 with the status set when it could not be.
+// children: the part of the chain it shares with the last parent is kept,
+// the rest opened one piece at a time. -1 with the status set when it could
+// not be.
 int parent_of(const Below& below) {
-  if (tree.parent_fd >= 0 && tree.parent_key == below.parent_key) return tree.parent_fd;
-  forget_parent();
-  int fd = below.parent.empty() ? tree.fd : open_beneath(tree.fd, below.parent, kPathFlags);
-  if (fd < 0) {
-    os_set(status_below(errno, -1, ""));
-    return -1;
+  int fd = tree.fd;
+  std::size_t depth = 0;
+  std::string_view rest = below.parent;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view piece = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (depth < tree.chain.size() && tree.chain[depth].piece == piece) {
+      fd = tree.chain[depth++].fd;
+      continue;
+    }
+    cut_chain(depth);
+    Ancestor next{std::string(piece), -1};
+    next.fd = open_piece(fd, next.piece.c_str(), kPathFlags);
+    if (next.fd < 0) {
+      os_set(status_below(errno, -1, ""));
+      return -1;
+    }
+    fd = next.fd;
+    tree.chain.push_back(std::move(next));
+    ++depth;
   }
-  tree.parent_fd = fd;
-  tree.parent_key = below.parent_key;
+  cut_chain(depth);
   return fd;
 }
 
@@ -624,15 +620,11 @@ void scan_tree_start(const Str255& start) {
 
 void scan_tree_end() {
   end_walk();
-  forget_parent();
+  cut_chain(0);
   if (tree.fd >= 0) close(tree.fd);
   tree = Tree{};
 }
 
 void scan_count_window(bool hidden_system_matter, std::int64_t min_size, std::int64_t max_size) {
   next_window = CountWindow{true, hidden_system_matter, min_size, max_size};
-}
-
-void enumerate_allow_openat2(bool allowed) {
-  openat2_missing = !allowed;
 }

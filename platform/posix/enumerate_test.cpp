@@ -14,7 +14,6 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
-#include "platform/posix/enumerate.h"
 #include "tests/support/scratch_dir_fixture.h"
 #include "zazaz32/path.h"
 
@@ -163,37 +162,62 @@ TEST_F(EnumerateTest, BelowTheStartOfATreeNoLinkIsEntered) {
         dirs_only ? scan_dirs_first(pattern, entry) : scan_first(pattern, kAllFiles, entry);
     return std::make_pair(found ? entry.name.str() : std::string(), os_status());
   };
-  for (bool openat2 : {true, false}) {
-    SCOPED_TRACE(openat2 ? "openat2" : "one piece at a time");
-    enumerate_allow_openat2(openat2);
-    // The start itself may be a link: the user named it.
-    scan_tree_start(dos("via\\"));
-    EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("f.txt"), 0));
-    EXPECT_EQ(first(dos("via\\a\\b\\F.TXT"), false), std::make_pair(std::string("f.txt"), 0));
-    EXPECT_EQ(first(dos("via\\a\\*.*"), true).second, 0);
-    // a becomes a link to elsewhere: neither a nor what lies below it is read.
-    std::filesystem::rename(native("top\\a"), native("top\\was_a"));
-    std::filesystem::create_directory_symlink(native("elsewhere"), native("top\\a"));
-    for (bool dirs_only : {false, true}) {
-      EXPECT_EQ(first(dos("via\\a\\*.*"), dirs_only),
-                std::make_pair(std::string(), kErrLinkInPath));
-      EXPECT_EQ(first(dos("via\\a\\b\\*.*"), dirs_only),
-                std::make_pair(std::string(), kErrLinkInPath));
-    }
-    // A directory gone, or a file in its place: not there.
-    std::filesystem::remove(native("top\\gone"));
-    EXPECT_EQ(first(dos("via\\gone\\*.*"), false), std::make_pair(std::string(), kErrPathNotFound));
-    make_file("top\\gone", 1);
-    EXPECT_EQ(first(dos("via\\gone\\*.*"), true), std::make_pair(std::string(), kErrPathNotFound));
-    std::filesystem::remove(native("top\\gone"));
-    make_dir("top\\gone");
-    // Once the walk ends, a path is a path again, links and all.
-    scan_tree_end();
-    EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("g.txt"), 0));
-    std::filesystem::remove(native("top\\a"));
-    std::filesystem::rename(native("top\\was_a"), native("top\\a"));
+  // The start itself may be a link: the user named it.
+  scan_tree_start(dos("via\\"));
+  EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("f.txt"), 0));
+  EXPECT_EQ(first(dos("via\\a\\b\\F.TXT"), false), std::make_pair(std::string("f.txt"), 0));
+  EXPECT_EQ(first(dos("via\\a\\*.*"), true).second, 0);
+  // a becomes a link to elsewhere: neither a nor what lies below it is read.
+  std::filesystem::rename(native("top\\a"), native("top\\was_a"));
+  std::filesystem::create_directory_symlink(native("elsewhere"), native("top\\a"));
+  for (bool dirs_only : {false, true}) {
+    EXPECT_EQ(first(dos("via\\a\\*.*"), dirs_only), std::make_pair(std::string(), kErrLinkInPath));
+    EXPECT_EQ(first(dos("via\\a\\b\\*.*"), dirs_only),
+              std::make_pair(std::string(), kErrLinkInPath));
   }
-  enumerate_allow_openat2(true);
+  // A directory gone, or a file in its place: not there.
+  std::filesystem::remove(native("top\\gone"));
+  EXPECT_EQ(first(dos("via\\gone\\*.*"), false), std::make_pair(std::string(), kErrPathNotFound));
+  make_file("top\\gone", 1);
+  EXPECT_EQ(first(dos("via\\gone\\*.*"), true), std::make_pair(std::string(), kErrPathNotFound));
+  std::filesystem::remove(native("top\\gone"));
+  // Once the walk ends, a path is a path again, links and all.
+  scan_tree_end();
+  EXPECT_EQ(first(dos("via\\a\\b\\*.*"), false), std::make_pair(std::string("g.txt"), 0));
+}
+
+// A walk keeps the directories above the last parent open and opens a new
+// parent from the nearest one it shares: each listing must still be of its
+// own directory, and a piece swapped for a link on the way is still refused.
+TEST_F(EnumerateTest, ParentsAreOpenedFromTheAncestorsTheyShare) {
+  for (const char* file : {"top\\a\\b\\c\\f1.txt", "top\\a\\d\\c\\f2.txt", "top\\e\\c\\f3.txt"}) {
+    make_dir(std::string(file).substr(0, std::string(file).rfind('\\')));
+    make_file(file, 1);
+  }
+  make_file("top\\a\\b\\f0.txt", 1);
+  make_dir("elsewhere\\c");
+  make_file("elsewhere\\c\\g.txt", 1);
+  const auto first_name = [this](const char* relative) {
+    DirEntry entry;
+    bool found = scan_first(dos(relative), kAllFiles, entry);
+    return std::make_pair(found ? entry.name.str() : std::string(), os_status());
+  };
+  scan_tree_start(dos("top\\"));
+  const std::pair<const char*, const char*> walk[] = {
+      {"top\\a\\b\\c\\*.*", "f1.txt"}, {"top\\a\\d\\c\\*.*", "f2.txt"},
+      {"top\\e\\c\\*.*", "f3.txt"},    {"top\\a\\b\\c\\*.*", "f1.txt"},
+      {"top\\a\\d\\c\\*.*", "f2.txt"}, {"top\\a\\b\\*.*", "f0.txt"},
+  };
+  for (const auto& [pattern, name] : walk) {
+    SCOPED_TRACE(pattern);
+    EXPECT_EQ(first_name(pattern), std::make_pair(std::string(name), 0));
+  }
+  // top\a stays open above the last parent; top\a\d becomes a link.
+  EXPECT_EQ(first_name("top\\a\\b\\c\\*.*").first, "f1.txt");
+  std::filesystem::rename(native("top\\a\\d"), native("top\\was_d"));
+  std::filesystem::create_directory_symlink(native("elsewhere"), native("top\\a\\d"));
+  EXPECT_EQ(first_name("top\\a\\d\\c\\*.*"), std::make_pair(std::string(), kErrLinkInPath));
+  scan_tree_end();
 }
 
 TEST_F(EnumerateTest, ACountWindowLeavesEveryCountedFileItsBits) {
