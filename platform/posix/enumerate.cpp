@@ -33,7 +33,7 @@ constexpr int kErrNoMoreFiles = 18;  // the Win32 number for the end of a walk
 struct Walk {
   int directory_fd = -1;
   std::string directory;  // the directory's Unix path, for the xattr reads
-  // Each name is stored as its d_type byte, the name, and a NUL.
+  // Each name is stored as its d_type byte, its length, the name, and a NUL.
   std::string names;
   std::vector<std::uint32_t> order;  // offsets into names, in delivery order
   std::size_t next = 0;
@@ -66,15 +66,22 @@ void end_walk() {
   walk.failure = 0;
 }
 
+// A name of a directory entry is at most 255 bytes (NAME_MAX): its length
+// is kept in one byte before it, so that no look-up measures it again.
 void add_name(unsigned char type, std::string_view name) {
   walk.order.push_back(static_cast<std::uint32_t>(walk.names.size()));
   walk.names += static_cast<char>(type);
+  walk.names += static_cast<char>(static_cast<unsigned char>(name.size()));
   walk.names += name;
   walk.names += '\0';
 }
 
+const char* c_name_at(std::uint32_t offset) {
+  return walk.names.c_str() + offset + 2;
+}
+
 std::string_view name_at(std::uint32_t offset) {
-  return std::string_view(walk.names.c_str() + offset + 1);
+  return std::string_view(c_name_at(offset), static_cast<unsigned char>(walk.names[offset + 1]));
 }
 
 bool is_dot_name(std::string_view name) {
@@ -173,7 +180,7 @@ int find_named(std::string_view name, bool at_root) {
 bool describe_directory(std::uint32_t offset, DirEntry& entry) {
   auto type = static_cast<unsigned char>(walk.names[offset]);
   std::string_view name = name_at(offset);
-  const char* c_name = walk.names.c_str() + offset + 1;
+  const char* c_name = c_name_at(offset);
   bool link = type == DT_LNK;
   if (!may_be_directory(type)) return false;
   if (type != DT_DIR) {
@@ -218,7 +225,7 @@ bool describe(std::uint32_t offset, DirEntry& entry) {
   // up; the listing already says what it is. (A link is never DT_DIR.)
   if (type == DT_DIR && (walk.mask & kAttrDirectory) == 0) return false;
   std::string_view name = name_at(offset);
-  const char* c_name = walk.names.c_str() + offset + 1;
+  const char* c_name = c_name_at(offset);
   struct stat info;
   bool link = type == DT_LNK;
   if (!link) {
@@ -420,7 +427,7 @@ bool lies_below(std::string_view dir, Below& below) {
     if (end == std::string_view::npos) return false;  // not a directory part
     std::string_view piece = rest.substr(from, end - from);
     if (piece.empty() || is_dot_name(piece) ||
-        piece.find_first_of(":/") != std::string_view::npos) {
+        std::any_of(piece.begin(), piece.end(), [](char c) { return c == ':' || c == '/'; })) {
       return false;
     }
     if (!below.name.empty()) {
