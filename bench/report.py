@@ -73,6 +73,18 @@ def against_du_table(results):
                   "same, CPU"], rows)
 
 
+def floor_table(results):
+    """What one pass over the tree costs against du, with and without the
+    attribute read: what VESK's ratios can come down to at best."""
+    rows = []
+    for r in results:
+        for series in r.floors:
+            rows.append([r.name, series.a, "%.3f" % series.median("a"), "%.3f" % series.median("b"),
+                         ratio_cell(series), "%.2f" % series.ratio("cpu")])
+    return table(["tree", "one-pass program (bench/one_pass.cpp)", "median s", "du median s",
+                  "this ÷ du (middle half)", "same, CPU"], rows) if rows else ""
+
+
 def variants_table(results):
     rows = []
     for r in results:

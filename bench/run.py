@@ -8,7 +8,9 @@
 Makes the trees once (bench/trees.py), warms the cache, checks that VESK's
 totals are find's, then times VESK /S /V against du and against find pair by
 pair, VESK's blocks (+NUL, +file) against /S /V, and measures the peak memory
-of each command and the list file's system calls. With --wine it also times
+of each command and the list file's system calls, and times a one-pass walk
+(bench/one_pass.cpp, with and without the attribute read) against du as the
+floor. With --wine it also times
 the Windows build under Wine against Wine's own dir /s /a-d on the small
 tree. On the medium tree it also times VESK against du with the page cache
 dropped before every run, where the machine allows it. Prints Markdown
@@ -26,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import commands  # noqa: E402
+import floor  # noqa: E402
 import peak_memory  # noqa: E402
 import report  # noqa: E402
 import syscall_log  # noqa: E402
@@ -114,6 +117,9 @@ def print_results(args, results, wine):
     say("VESK: %s; %d pairs per comparison, A B A B ...; ratios are medians of the pairs' ratios" % (shown, args.pairs))
     if results:
         say("\n" + report.tools_table(results.values()))
+        floors = report.floor_table(results.values())
+        if floors:
+            say("\n" + floors)
         say("\n" + report.variants_table(results.values()))
         say("\n" + report.totals_table(results.values()))
         listing = report.list_file_table(results.values())
@@ -137,12 +143,16 @@ def main():
     tops = {name: trees.ensure_tree(args.dir, trees.SHAPES[name], say) for name in args.trees}
     scratch = private_scratch(args.dir)
     env = vesk_environment(scratch)
+    one_pass = floor.build(scratch)
+    if not one_pass:
+        say("note: no %s: the one-pass floor not measured" % floor.COMPILER)
     terminal = Terminal()
     results, wrong = {}, []
     try:
         for name, top in tops.items():
             try:
-                results[name] = tree_bench.measure(terminal, name, top, args.vesk, args.pairs, env, scratch, say)
+                results[name] = tree_bench.measure(terminal, name, top, args.vesk, args.pairs, env, scratch, say,
+                                                   one_pass)
                 if name == COLD_TREE and args.cold_pairs > 0:
                     tree_bench.measure_cold(terminal, results[name], top, args.vesk, args.cold_pairs, env, say)
             except WrongRun as failure:

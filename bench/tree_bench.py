@@ -6,6 +6,7 @@ import dataclasses
 import os
 
 import commands
+import floor
 import peak_memory
 import syscall_log
 import totals
@@ -22,6 +23,7 @@ class TreeResult:
     hidden_against_du: object = None  # Series: vesk /S /V /H, du
     cold: object = None  # Series: vesk /S /V, du, each run after the page cache was dropped
     cold_note: str = ""  # why there is no cold series
+    floors: list = dataclasses.field(default_factory=list)  # Series: a one-pass program, du
     variants: list = dataclasses.field(default_factory=list)  # Series: /S /V, a variant
     peaks: dict = dataclasses.field(default_factory=dict)  # label -> KiB
     list_file: tuple = None  # (calls on the list file, records written)
@@ -56,7 +58,7 @@ def check_du(terminal, top, reference, env, scratch):
                reference.all_files.bytes + reference.directory_bytes)
 
 
-def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
+def measure(terminal, name, top, vesk, pairs, env, scratch, log=print, one_pass=None):
     reference = totals.reference_of(top)
     vesk_v = commands.vesk_summary(vesk, top)
     du = commands.du_apparent(top)
@@ -93,6 +95,13 @@ def measure(terminal, name, top, vesk, pairs, env, scratch, log=print):
     result.against_du = time_pairs(terminal, vesk_v, du, pairs, check_a=check_console, env=env)
     result.against_find = time_pairs(terminal, vesk_v, find, pairs, check_a=check_console, env=env)
     result.hidden_against_du = time_pairs(terminal, vesk_h, du, pairs, check_a=check_console, env=env)
+    if one_pass:
+        log("%s: %d pairs of a one-pass walk against du, with and without the attribute read" % (name, pairs))
+        for command in floor.commands_for(one_pass, top):
+            must_equal("%s totals on %s" % (command.label, name),
+                       floor.found_totals(terminal, command, env, os.path.join(scratch, "ONEPASS.TXT")),
+                       reference.all_files)
+            result.floors.append(time_pairs(terminal, command, du, pairs, env=env))
     log("%s: %d pairs of /S /V against the blocks and the relative name" % (name, pairs))
     for variant, check in ((commands.vesk_blocks_on_terminal(vesk, top), check_console),
                            (commands.vesk_blocks_to_nul(vesk, top), None),
