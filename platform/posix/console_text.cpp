@@ -1,5 +1,6 @@
 #include "platform/posix/console_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console_chars.h"
@@ -47,6 +48,34 @@ void advance(ConsoleCursor& cursor, Output& output) {
   } else {
     ++cursor.column;
   }
+}
+
+bool plain(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+// The printable ASCII characters from text[i] on, most of a report, go out
+// a row's worth at a time; i is left on the last of them. Same columns and
+// wraps as advance() one character at a time.
+void put_plain_run(std::string_view text, std::size_t& i, ConsoleCursor& cursor, Output& output) {
+  std::size_t end = i + 1;
+  while (end < text.size() && plain(text[end])) ++end;
+  while (i < end) {
+    // A cursor past the last column (the terminal shrank) wraps after one.
+    const std::size_t room = cursor.column >= cursor.width
+                                 ? 1
+                                 : static_cast<std::size_t>(cursor.width - cursor.column + 1);
+    const std::size_t k = std::min(end - i, room);
+    output.put(text.substr(i, k));
+    i += k;
+    if (k == room) {
+      output.put("\r\n");
+      cursor.column = 1;
+    } else {
+      cursor.column += static_cast<int>(k);
+    }
+  }
+  --i;
 }
 
 struct Utf8 {
@@ -121,6 +150,10 @@ std::size_t render_console_text(std::string_view text, TextKind kind, ConsoleCur
         default:
           break;
       }
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+      put_plain_run(text, i, cursor, output);
+      continue;
     }
     if (byte < 32 || byte == 0x7F) {
       output.put(control_picture(byte));

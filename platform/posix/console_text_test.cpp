@@ -57,6 +57,8 @@ TEST(ConsoleText, WrapsAtTheLastColumnAndMovesTheTerminalThere) {
       {"a glyph in the last column", 10, "\x1b", "\u2190\r\n", 1},
       {"line end", 4, "ab\r\n", "ab\r\n", 1},
       {"LF keeps the column", 3, "ab\nc", "ab\nc", 6},
+      {"a row and a half", 1, "0123456789abcdefghijklmno", "0123456789\r\nabcdefghij\r\nklmno", 6},
+      {"past the last column after a shrink", 12, "ab", "a\r\nb", 2},
   };
   for (const RenderCase& c : cases) check(c);
 }
