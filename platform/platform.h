@@ -135,7 +135,10 @@ bool scan_dirs_next(DirEntry& entry);
 // kErrLinkInPath, one that is no longer there or no longer a directory with
 // kErrPathNotFound. The start itself may be reached through links, as the
 // user gave it. Where the system can, each directory is opened relative to
-// the start or to its parent instead of being looked up from the root again.
+// the directory above it instead of being looked up from the root again; the
+// directories above the last one scanned may stay open until scan_tree_end,
+// so a piece is checked for a link when it is first opened, not at every
+// scan below it.
 void scan_tree_start(const Str255& start);
 void scan_tree_end();
 
