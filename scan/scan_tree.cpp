@@ -28,7 +28,8 @@ void SCAN_TREE() {
   if (OUTFILE.empty()) con_put("Creazione del file temporaneo in corso ... ");
   // The walk and the tally below the start never enter a link: only the
   // start itself is reached as the user named it.
-  scan_tree_start(WITH_SEPARATOR(PATHOF(NOMEFILE)));
+  const Str255 start = WITH_SEPARATOR(PATHOF(NOMEFILE));
+  scan_tree_start(start);
   int r = SUBDIR(PATHOF(NOMEFILE));
   if (r == kWalkFileError) ERR(kErrListFile);
   if (r == kWalkEscape) ERR(kErrUserBreak);
@@ -39,7 +40,7 @@ void SCAN_TREE() {
   if (io_status() != 0) ERR(kErrListFile);
   // Every record begins with the start path as typed; the names after it,
   // read from the disk, are shown as they are, never expanded.
-  const int typed = WITH_SEPARATOR(PATHOF(NOMEFILE)).length();
+  const int typed = start.length();
   NOMEFILE = NAMEOF(NOMEFILE);
   unsigned char record[kListRecordSize];
   while (!records_at_end(NF)) {
