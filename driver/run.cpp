@@ -33,8 +33,10 @@ Str255 working_directory(int d) {
   return directory;
 }
 
-// Sub-steps 3 and 4 of the target's completion on a target that is not
-// empty, without the cut at 255 characters.
+// The target's completion on a target that is not empty: "*.*" after a
+// drive or a directory part, "\*.*" after a directory's name. Without the
+// cut at 255 characters, so that the caller can tell whether it fits; cut,
+// it is what a Str255 built from it holds, as if cut at each step.
 std::string completed(const Str255& target) {
   std::string t = target.str();
   if (t.ends_with(':') || t.ends_with('\\')) t += "*.*";
@@ -93,8 +95,7 @@ void COMPLETE_TARGET() {
   } else {
     UNITA = DRIVE_NAME(here);
   }
-  if (NOMEFILE.last() == ':' || NOMEFILE.last() == '\\') NOMEFILE += "*.*";
-  if (ISDIR(NOMEFILE)) NOMEFILE += "\\*.*";
+  NOMEFILE = Str255(completed(NOMEFILE));
   PERCORSO = typed ? PATHOF(FEXPAND2(NOMEFILE)) : PATHOF(NOMEFILE);
 }
 
