@@ -64,9 +64,7 @@ void FINDFILES(const Str255& spec, const Str255& shown) {
   // named as its block would show it: names read from the disk are never
   // expanded, and no byte of them acts on the console.
   if (const char* notice = READ_NOTICE(os_status(), !PATH.empty())) {
-    if (con_column() != 1) con_put_line("");
-    con_put(notice);
-    con_put_literal_line(shown);
+    SHOW_NOTICE(notice, shown, Str255());
   }
   if (count == 0) return;
   TOT_COUNT += count;

@@ -23,3 +23,11 @@ const char* READ_NOTICE(int status, bool listed) {
       return "Directory non leggibile, non esaminata: ";
   }
 }
+
+void SHOW_NOTICE(const char* why, const Str255& parent, const Str255& name) {
+  if (con_column() != 1) con_put_line("");
+  con_put(why);
+  con_put_literal(parent);
+  if (!name.empty()) con_put_literal(name);
+  con_put_line("");
+}

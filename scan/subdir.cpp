@@ -5,6 +5,7 @@
 
 #include "driver/state.h"
 #include "platform/platform.h"
+#include "scan/read_notice.h"
 #include "scan/temp_file.h"
 #include "zazaz32/names.h"
 #include "zazaz32/path.h"
@@ -28,16 +29,6 @@ int room_for_pattern() {
   return 1 + std::max(3, NAMEOF(NOMEFILE).length());
 }
 
-// A directory the walk leaves out is named on the console, never in the
-// report: it must not vanish from a count without a word.
-void skipped_notice(const char* why, const Str255& parent, const Str255& name) {
-  if (con_column() != 1) con_put_line("");
-  con_put(why);
-  con_put_literal(parent);
-  con_put_literal(name);
-  con_put_line("");
-}
-
 // Whether a path can hold name as one of its pieces. No DOS name has a
 // reserved character or a backslash, but a Unix one may: a backslash would be
 // read as a separator ("a\.." would lead back to the parent, over and over),
@@ -51,11 +42,11 @@ bool fits_in_a_path(const Str255& name) {
 // reported and skipped.
 bool write_record(const Str255& parent, const Str255& name) {
   if (!fits_in_a_path(name)) {
-    skipped_notice("Nome non valido, non esaminato: ", parent, name);
+    SHOW_NOTICE("Nome non valido, non esaminato: ", parent, name);
     return true;
   }
   if (parent.length() + name.length() > Str255::kMax - pattern_room) {
-    skipped_notice("Percorso troppo lungo, non esaminato: ", parent, name);
+    SHOW_NOTICE("Percorso troppo lungo, non esaminato: ", parent, name);
     return true;
   }
   unsigned char record[kListRecordSize] = {};
