@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_lookup.h"
+#include "tests/support/scan_results.h"
 #include "tests/support/scratch_dir_fixture.h"
 #include "zazaz32/path.h"
 
@@ -22,17 +23,6 @@ namespace {
 constexpr std::uint16_t kEverything = 0x37;  // files and directories, hidden and system too
 constexpr std::uint16_t kAllFiles = 0x66;
 constexpr std::uint16_t kPlainFiles = 0x00;
-
-struct Seen {
-  std::string name;
-  std::int64_t size;
-  std::uint16_t attr;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& seen, std::ostream* out) {
-  *out << "{" << seen.name << ", " << seen.size << ", 0x" << std::hex << seen.attr << "}";
-}
 
 class EnumerateTest : public ScratchDirTest {
  protected:
@@ -62,23 +52,6 @@ class EnumerateTest : public ScratchDirTest {
     ASSERT_EQ(setxattr(native(relative).c_str(), "user.DOSATTRIB", value.data(), value.size(), 0),
               0)
         << "the scratch directory's file system keeps no user extended attributes";
-  }
-
-  static std::vector<Seen> scan(const Str255& pattern, std::uint16_t mask) {
-    std::vector<Seen> seen;
-    DirEntry entry;
-    for (bool more = scan_first(pattern, mask, entry); more; more = scan_next(entry)) {
-      EXPECT_EQ(os_status(), 0);
-      seen.push_back({entry.name.str(), entry.size, entry.attr});
-    }
-    EXPECT_NE(os_status(), 0);  // the end is reported as such
-    return seen;
-  }
-
-  static std::vector<std::string> names(const std::vector<Seen>& seen) {
-    std::vector<std::string> result;
-    for (const Seen& s : seen) result.push_back(s.name);
-    return result;
   }
 };
 

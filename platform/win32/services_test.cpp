@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/scan_results.h"
 #include "tests/support/scratch_dir_fixture.h"
 
 namespace {
@@ -24,17 +25,6 @@ namespace {
 constexpr std::uint16_t kEverything = 0x37;  // files and directories, hidden and system too
 constexpr std::uint16_t kAllFiles = 0x26;
 constexpr std::uint16_t kPlainFiles = 0x00;
-
-struct Seen {
-  std::string name;
-  std::int64_t size;
-  std::uint16_t attr;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& seen, std::ostream* out) {
-  *out << "{" << seen.name << ", " << seen.size << ", 0x" << std::hex << seen.attr << "}";
-}
 
 class ServicesTest : public ScratchDirTest {
  protected:
@@ -63,23 +53,6 @@ class ServicesTest : public ScratchDirTest {
     write_attributes(dos("data\\both.dat"), kAttrArchive | kAttrHidden | kAttrSystem);
     write_attributes(dos("data\\ro.txt"), kAttrArchive | kAttrReadOnly);
     ASSERT_EQ(os_status(), 0);
-  }
-
-  static std::vector<Seen> scan(const Str255& pattern, std::uint16_t mask) {
-    std::vector<Seen> seen;
-    DirEntry entry;
-    for (bool more = scan_first(pattern, mask, entry); more; more = scan_next(entry)) {
-      EXPECT_EQ(os_status(), 0);
-      seen.push_back({entry.name.str(), entry.size, entry.attr});
-    }
-    EXPECT_NE(os_status(), 0);  // the end is reported as such
-    return seen;
-  }
-
-  static std::vector<std::string> names(const std::vector<Seen>& seen) {
-    std::vector<std::string> result;
-    for (const Seen& s : seen) result.push_back(s.name);
-    return result;
   }
 
   // The number of the drive holding the scratch directory (1 A:, 3 C: ...),
